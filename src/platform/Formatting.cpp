@@ -1,0 +1,194 @@
+#include "platform/Formatting.h"
+
+#include <unicode/datefmt.h>
+#include <unicode/locid.h>
+#include <unicode/measfmt.h>
+#include <unicode/measunit.h>
+#include <unicode/measure.h>
+#include <unicode/numfmt.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
+#include <unicode/unistr.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+namespace {
+
+QByteArray userLocaleOverride;
+
+QString fromIcu(const icu::UnicodeString& s) {
+    return QString(reinterpret_cast<const QChar*>(s.getBuffer()), s.length());
+}
+
+icu::UnicodeString toIcu(const QString& s) {
+    return icu::UnicodeString(reinterpret_cast<const UChar*>(s.utf16()), int32_t(s.size()));
+}
+
+icu::Locale localeFor(const QByteArray& name) {
+    if (!name.isEmpty()) {
+        return icu::Locale(name.constData());
+    }
+    if (!userLocaleOverride.isEmpty()) {
+        return icu::Locale(userLocaleOverride.constData());
+    }
+    return icu::Locale::getDefault();
+}
+
+UDate toUDate(Date date) { return date.unixSeconds() * 1000.0; }
+
+icu::DateFormat::EStyle icuStyle(Formatting::Style style) {
+    switch (style) {
+    case Formatting::Style::Short:
+        return icu::DateFormat::kShort;
+    case Formatting::Style::Medium:
+        return icu::DateFormat::kMedium;
+    case Formatting::Style::Long:
+        return icu::DateFormat::kLong;
+    case Formatting::Style::Full:
+        return icu::DateFormat::kFull;
+    }
+    return icu::DateFormat::kShort;
+}
+
+QString formatWith(std::unique_ptr<icu::DateFormat> format, Date date) {
+    if (!format) {
+        return {};
+    }
+    icu::UnicodeString out;
+    format->format(toUDate(date), out);
+    return fromIcu(out);
+}
+
+} // namespace
+
+namespace Formatting {
+
+std::optional<QString> currencyText(double amount) {
+    if (!std::isfinite(amount)) {
+        return std::nullopt;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::NumberFormat> format(
+        icu::NumberFormat::createCurrencyInstance(icu::Locale("de_DE"), status));
+    if (U_FAILURE(status) || !format) {
+        return std::nullopt;
+    }
+    format->setRoundingMode(icu::NumberFormat::kRoundHalfEven);
+    icu::UnicodeString out;
+    format->format(amount, out);
+    if (out.isEmpty()) {
+        return std::nullopt;
+    }
+    return fromIcu(out);
+}
+
+QString currency(double amount) {
+    return currencyText(amount).value_or(QStringLiteral("0,00 €"));
+}
+
+QString shortDateMediumTime(Date date) {
+    return formatWith(std::unique_ptr<icu::DateFormat>(icu::DateFormat::createDateTimeInstance(
+                          icu::DateFormat::kShort, icu::DateFormat::kMedium, icu::Locale("de_DE"))),
+                      date);
+}
+
+QString dateInStyle(Date date, Style style, const QByteArray& locale) {
+    return formatWith(std::unique_ptr<icu::DateFormat>(
+                          icu::DateFormat::createDateInstance(icuStyle(style), localeFor(locale))),
+                      date);
+}
+
+QString timeInStyle(Date date, Style style, const QByteArray& locale) {
+    return formatWith(std::unique_ptr<icu::DateFormat>(
+                          icu::DateFormat::createTimeInstance(icuStyle(style), localeFor(locale))),
+                      date);
+}
+
+QString withPattern(Date date, const QString& pattern, const QByteArray& locale) {
+    UErrorCode status = U_ZERO_ERROR;
+    auto format = std::make_unique<icu::SimpleDateFormat>(toIcu(pattern), localeFor(locale), status);
+    if (U_FAILURE(status)) {
+        return {};
+    }
+    return formatWith(std::move(format), date);
+}
+
+QString positionalHMS(double seconds) {
+    // Beyond this a double no longer holds whole seconds exactly.
+    if (!std::isfinite(seconds) || std::fabs(seconds) >= 9.0e15) {
+        return QStringLiteral("00:00:00");
+    }
+    const bool negative = seconds < 0;
+    const long long total = (long long)std::trunc(std::fabs(seconds));
+    const long long hours = total / 3600;
+    const int minutes = int((total / 60) % 60);
+    const int secs = int(total % 60);
+    QString text = QStringLiteral("%1:%2:%3")
+                       .arg(hours)
+                       .arg(minutes, 2, 10, QLatin1Char('0'))
+                       .arg(secs, 2, 10, QLatin1Char('0'));
+    if (negative && total > 0) {
+        text.prepend(QLatin1Char('-'));
+    }
+    return text;
+}
+
+std::optional<QString> durationInUnits(double seconds, Units units, UnitsStyle style, bool pad) {
+    if (!std::isfinite(seconds) || std::fabs(seconds) >= 9.0e15) {
+        return std::nullopt;
+    }
+    const bool negative = seconds < 0;
+    const long long total = (long long)std::trunc(std::fabs(seconds));
+    const long long parts[3] = {total / 3600, (total / 60) % 60, total % 60};
+    const int count = units == Units::HoursMinutesSeconds ? 3 : 2;
+
+    UErrorCode status = U_ZERO_ERROR;
+    icu::MeasureFormat format(localeFor({}),
+                              style == UnitsStyle::Full ? UMEASFMT_WIDTH_WIDE : UMEASFMT_WIDTH_SHORT,
+                              status);
+    std::vector<icu::Measure> measures;
+    for (int i = 0; i < count && U_SUCCESS(status); ++i) {
+        const bool isLast = i == count - 1;
+        if (!pad && parts[i] == 0 && !(isLast && measures.empty())) {
+            continue;
+        }
+        icu::MeasureUnit* unit = i == 0   ? icu::MeasureUnit::createHour(status)
+                                 : i == 1 ? icu::MeasureUnit::createMinute(status)
+                                          : icu::MeasureUnit::createSecond(status);
+        const double value = (negative && measures.empty()) ? -double(parts[i]) : double(parts[i]);
+        measures.emplace_back(icu::Formattable(value), unit, status); // adopts the unit
+    }
+    if (U_FAILURE(status) || measures.empty()) {
+        return std::nullopt;
+    }
+    icu::UnicodeString out;
+    icu::FieldPosition position(icu::FieldPosition::DONT_CARE);
+    format.formatMeasures(measures.data(), int32_t(measures.size()), out, position, status);
+    if (U_FAILURE(status) || out.isEmpty()) {
+        return std::nullopt;
+    }
+    return fromIcu(out);
+}
+
+void setUserLocale(const QByteArray& locale) { userLocaleOverride = locale; }
+
+void setTimeZone(const QByteArray& ianaId) {
+    if (ianaId.isEmpty()) {
+        unsetenv("TZ");
+    } else {
+        setenv("TZ", ianaId.constData(), 1);
+    }
+    tzset();
+    if (ianaId.isEmpty()) {
+        icu::TimeZone::adoptDefault(icu::TimeZone::detectHostTimeZone());
+    } else {
+        icu::TimeZone::adoptDefault(
+            icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(ianaId.constData())));
+    }
+}
+
+} // namespace Formatting

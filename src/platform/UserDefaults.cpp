@@ -1,0 +1,276 @@
+#include "platform/UserDefaults.h"
+
+#include "platform/Console.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QUrl>
+
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+// File layout: one line "plumewarden-default <kind>", then the raw payload.
+// Data is stored as bytes, text as UTF-8, numbers as "%.17g", Booleans as 0/1.
+
+namespace {
+
+const QByteArray magic = QByteArrayLiteral("plumewarden-default ");
+
+QByteArray kindName(UserDefaults::Kind kind) {
+    switch (kind) {
+    case UserDefaults::Kind::Data:
+        return QByteArrayLiteral("data");
+    case UserDefaults::Kind::Text:
+        return QByteArrayLiteral("text");
+    case UserDefaults::Kind::Number:
+        return QByteArrayLiteral("number");
+    case UserDefaults::Kind::Boolean:
+        return QByteArrayLiteral("bool");
+    }
+    return {};
+}
+
+std::optional<UserDefaults::Kind> kindFromName(const QByteArray& name) {
+    if (name == "data")
+        return UserDefaults::Kind::Data;
+    if (name == "text")
+        return UserDefaults::Kind::Text;
+    if (name == "number")
+        return UserDefaults::Kind::Number;
+    if (name == "bool")
+        return UserDefaults::Kind::Boolean;
+    return std::nullopt;
+}
+
+// Keys become file names: letters, digits, "_" and "-" stay, the rest is
+// percent-encoded, so no key can name "..", a slash or a hidden file.
+QString fileNameForKey(const QString& key) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(key, QByteArray(), QByteArrayLiteral(".~")));
+}
+
+QString keyForFileName(const QString& name) {
+    return QUrl::fromPercentEncoding(name.toLatin1());
+}
+
+double cLocaleStrtod(const QByteArray& text, char** end) {
+    static locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
+    return strtod_l(text.constData(), end, cLocale);
+}
+
+std::unique_ptr<UserDefaults> standardStore;
+
+} // namespace
+
+UserDefaults& UserDefaults::standard() {
+    if (!standardStore) {
+        standardStore = std::make_unique<UserDefaults>(Paths::userDefaultsFolder());
+    }
+    return *standardStore;
+}
+
+void UserDefaults::resetStandard() { standardStore.reset(); }
+
+UserDefaults::UserDefaults(const QString& folder) : m_folder(folder) { loadAll(); }
+
+void UserDefaults::loadAll() {
+    if (m_folder.isEmpty()) {
+        return;
+    }
+    const QDir dir(m_folder);
+    const QStringList names = dir.entryList(QDir::Files | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        if (name.startsWith(QLatin1Char('.')) || name.contains(QLatin1Char('.'))) {
+            continue; // temporary files of an interrupted write, or files set aside
+        }
+        QString error;
+        const auto bytes = Files::readAll(dir.filePath(name), &error);
+        if (!bytes) {
+            continue;
+        }
+        const qsizetype newline = bytes->indexOf('\n');
+        if (newline < 0 || !bytes->startsWith(magic)) {
+            continue;
+        }
+        const auto kind = kindFromName(bytes->mid(magic.size(), newline - magic.size()));
+        if (!kind) {
+            continue;
+        }
+        const QByteArray payload = bytes->mid(newline + 1);
+        Value value;
+        value.kind = *kind;
+        switch (*kind) {
+        case Kind::Data:
+            value.data = payload;
+            break;
+        case Kind::Text:
+            value.text = QString::fromUtf8(payload);
+            break;
+        case Kind::Number:
+            value.number = cLocaleStrtod(payload, nullptr);
+            break;
+        case Kind::Boolean:
+            value.boolean = payload.trimmed() == "1";
+            break;
+        }
+        m_values.insert(keyForFileName(name), std::move(value));
+    }
+}
+
+QString UserDefaults::pathFor(const QString& key) const {
+    return m_folder + QLatin1Char('/') + fileNameForKey(key);
+}
+
+const UserDefaults::Value* UserDefaults::find(const QString& key) const {
+    const auto it = m_values.constFind(key);
+    return it == m_values.cend() ? nullptr : &it.value();
+}
+
+QStringList UserDefaults::keys() const { return m_values.keys(); }
+
+bool UserDefaults::contains(const QString& key) const { return find(key) != nullptr; }
+
+std::optional<UserDefaults::Kind> UserDefaults::kind(const QString& key) const {
+    const Value* v = find(key);
+    return v ? std::optional<Kind>(v->kind) : std::nullopt;
+}
+
+std::optional<QByteArray> UserDefaults::data(const QString& key) const {
+    const Value* v = find(key);
+    if (!v || v->kind != Kind::Data) {
+        return std::nullopt;
+    }
+    return v->data;
+}
+
+std::optional<QString> UserDefaults::string(const QString& key) const {
+    const Value* v = find(key);
+    if (!v) {
+        return std::nullopt;
+    }
+    if (v->kind == Kind::Text) {
+        return v->text;
+    }
+    if (v->kind == Kind::Number) {
+        return QString::number(v->number, 'g', 17);
+    }
+    return std::nullopt;
+}
+
+double UserDefaults::doubleValue(const QString& key) const {
+    const Value* v = find(key);
+    if (!v) {
+        return 0;
+    }
+    switch (v->kind) {
+    case Kind::Number:
+        return v->number;
+    case Kind::Boolean:
+        return v->boolean ? 1 : 0;
+    case Kind::Text: {
+        const QByteArray text = v->text.trimmed().toUtf8();
+        const double d = cLocaleStrtod(text, nullptr);
+        return std::isfinite(d) ? d : 0;
+    }
+    case Kind::Data:
+        return 0;
+    }
+    return 0;
+}
+
+bool UserDefaults::boolValue(const QString& key) const {
+    const Value* v = find(key);
+    if (!v) {
+        return false;
+    }
+    switch (v->kind) {
+    case Kind::Boolean:
+        return v->boolean;
+    case Kind::Number:
+        return v->number != 0;
+    case Kind::Text: {
+        const QString t = v->text.trimmed();
+        if (t.isEmpty()) {
+            return false;
+        }
+        const QChar c = t.at(0);
+        return c == QLatin1Char('Y') || c == QLatin1Char('y') || c == QLatin1Char('T') ||
+               c == QLatin1Char('t') || (c >= QLatin1Char('1') && c <= QLatin1Char('9'));
+    }
+    case Kind::Data:
+        return false;
+    }
+    return false;
+}
+
+bool UserDefaults::store(const QString& key, Value value) {
+    QByteArray payload;
+    switch (value.kind) {
+    case Kind::Data:
+        payload = value.data;
+        break;
+    case Kind::Text:
+        payload = value.text.toUtf8();
+        break;
+    case Kind::Number:
+        payload = QByteArray::number(value.number, 'g', 17);
+        break;
+    case Kind::Boolean:
+        payload = value.boolean ? "1" : "0";
+        break;
+    }
+    m_values.insert(key, std::move(value));
+    if (m_folder.isEmpty()) {
+        m_lastError = QStringLiteral("no folder for the user defaults");
+        return false;
+    }
+    QByteArray bytes;
+    bytes.reserve(magic.size() + 8 + payload.size());
+    bytes.append(magic).append(kindName(m_values.value(key).kind)).append('\n').append(payload);
+    QString error;
+    if (!Files::writeAtomically(pathFor(key), bytes, &error)) {
+        m_lastError = error;
+        Console::printLine(QStringLiteral("Error writing user default %1: %2").arg(key, error));
+        return false;
+    }
+    return true;
+}
+
+bool UserDefaults::setData(const QString& key, const QByteArray& value) {
+    Value v;
+    v.kind = Kind::Data;
+    v.data = value;
+    return store(key, std::move(v));
+}
+
+bool UserDefaults::setString(const QString& key, const QString& value) {
+    Value v;
+    v.kind = Kind::Text;
+    v.text = value;
+    return store(key, std::move(v));
+}
+
+bool UserDefaults::setDouble(const QString& key, double value) {
+    Value v;
+    v.kind = Kind::Number;
+    v.number = value;
+    return store(key, std::move(v));
+}
+
+bool UserDefaults::setBool(const QString& key, bool value) {
+    Value v;
+    v.kind = Kind::Boolean;
+    v.boolean = value;
+    return store(key, std::move(v));
+}
+
+void UserDefaults::remove(const QString& key) {
+    if (m_values.remove(key) > 0 && !m_folder.isEmpty()) {
+        QFile::remove(pathFor(key));
+    }
+}
+
+bool UserDefaults::synchronize() { return true; }

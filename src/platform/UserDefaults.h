@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The per-user key-value store. Each key is one file under
+// Paths::userDefaultsFolder(), written atomically on every change, so a large
+// value (the usage tracker's data) rewrites only itself. Values are typed; data
+// stays data, so callers can tell bytes from text.
+class UserDefaults {
+public:
+    enum class Kind { Data, Text, Number, Boolean };
+
+    // The standard store of the process, in the folder current at first use.
+    static UserDefaults& standard();
+    // Tests: forget the standard store so the next use opens the folder anew.
+    static void resetStandard();
+
+    explicit UserDefaults(const QString& folder);
+
+    QString folder() const { return m_folder; }
+
+    QStringList keys() const;
+    bool contains(const QString& key) const;
+    std::optional<Kind> kind(const QString& key) const;
+
+    // Data only; nullopt for any other kind.
+    std::optional<QByteArray> data(const QString& key) const;
+    // Text, or a number given as text; nullopt for data, Booleans and absent keys.
+    std::optional<QString> string(const QString& key) const;
+    // Number; a Boolean as 1 or 0; text read as a leading decimal number (else 0).
+    double doubleValue(const QString& key) const;
+    // Boolean; a number other than 0; text starting with Y, y, T, t or 1-9.
+    bool boolValue(const QString& key) const;
+
+    // Each setter writes the key's file at once; false when the write failed.
+    bool setData(const QString& key, const QByteArray& value);
+    bool setString(const QString& key, const QString& value);
+    bool setDouble(const QString& key, double value);
+    bool setBool(const QString& key, bool value);
+    void remove(const QString& key);
+
+    // Every change is written when made; kept for the callers that ask for it.
+    bool synchronize();
+
+    QString lastError() const { return m_lastError; }
+
+private:
+    struct Value {
+        Kind kind = Kind::Data;
+        QByteArray data;
+        QString text;
+        double number = 0;
+        bool boolean = false;
+    };
+
+    void loadAll();
+    bool store(const QString& key, Value value);
+    QString pathFor(const QString& key) const;
+    const Value* find(const QString& key) const;
+
+    QString m_folder;
+    QHash<QString, Value> m_values;
+    QString m_lastError;
+};

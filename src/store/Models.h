@@ -1,0 +1,155 @@
+#pragma once
+
+#include "platform/Date.h"
+#include "store/ArchivedInvoice.h"
+#include "store/Customer.h"
+#include "store/SavedNote.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <QUuid>
+#include <optional>
+
+// One recorded span of work. Equal when every field is equal.
+struct TimeEntry {
+    QUuid id;
+    QString taskName;
+    Date startTime;
+    std::optional<Date> endTime; // absent while its timer runs
+    std::optional<QUuid> projectId;
+    std::optional<QString> note;
+    std::optional<double> hourlyRate; // overrides the rate passed to the earnings operations
+    bool isInvoiced = false;
+
+    // (endTime, or now) - startTime; not clamped.
+    double span(Date now) const;
+    double span() const;
+
+    // The entry's own rate when present, else `rate`; 0 when neither. Not rounded.
+    double earnings(std::optional<double> rate) const;
+    // "--" when there is no rate at all, else de_DE currency ("0,00 €" fallback).
+    QString formattedEarnings(std::optional<double> rate) const;
+    // "05.03.25, 14:07:09" (de_DE short date, medium time, local time zone).
+    QString formattedStartTime() const;
+    // As formattedStartTime; "--" while there is no end.
+    QString formattedEndTime() const;
+
+    friend bool operator==(const TimeEntry&, const TimeEntry&) = default;
+};
+
+// A named piece of work. Two projects are equal when their ids are equal.
+struct Project {
+    QUuid id;
+    QString name;
+    std::optional<double> hourlyRate;
+    QList<TimeEntry> entries; // finished entries in the order added
+
+    // Sum of the entries' spans; running timers are not entries.
+    double totalDuration() const;
+
+    friend bool operator==(const Project& a, const Project& b) { return a.id == b.id; }
+};
+inline size_t qHash(const Project& project, size_t seed = 0) { return qHash(project.id, seed); }
+
+// JSON forms of "projects.json": an array of projects with their entries.
+// Decoding fails as a whole on any unreadable record; encoding fails on a
+// number that is not finite.
+std::optional<QList<Project>> decodeProjects(const QByteArray& json, QString* error);
+std::optional<QByteArray> encodeProjects(const QList<Project>& projects, QString* error);
+
+// The one observable data store of a run (created by the root view).
+// Every operation that changes a collection rewrites that collection's file at
+// once; assigning a published property directly (setSelectedProjectIndex,
+// setCustomers) only notifies.
+class TimeTrackingStore : public QObject {
+    Q_OBJECT
+public:
+    // A running or paused timer; held in memory only.
+    struct ActiveEntryState {
+        QUuid id; // equal to entry.id
+        TimeEntry entry;
+        bool isPaused = false;
+        std::optional<Date> pauseStartTime;
+        double totalPauseDuration = 0;
+        QUuid projectId;
+
+        // Time since the start less all completed pauses and the pause in progress.
+        double currentDuration(Date now) const;
+        double currentDuration() const;
+    };
+
+    // Process-wide: the user-defaults clean-up has run. Tests may set it back.
+    static inline bool hasCleanedUserDefaults = false;
+
+    explicit TimeTrackingStore(QObject* parent = nullptr);
+    ~TimeTrackingStore() override;
+
+    // Published state.
+    const QList<Project>& projects() const { return m_projects; }
+    int selectedProjectIndex() const { return m_selectedProjectIndex; }
+    void setSelectedProjectIndex(int index); // notifies; writes nothing
+    const QHash<QUuid, ActiveEntryState>& activeEntries() const { return m_activeEntries; }
+    const QList<Customer>& customers() const { return m_customers; }
+    void setCustomers(const QList<Customer>& customers); // notifies; writes nothing
+    const QList<SavedNote>& savedNotes() const { return m_savedNotes; }
+    const QList<ArchivedInvoice>& archivedInvoices() const { return m_archivedInvoices; }
+
+    // The files of the collections (in the Documents folder).
+    static QString projectsFilePath();
+    static QString customersFilePath();
+    static QString savedNotesFilePath();
+    static QString archiveFilePath();
+
+    void saveCustomers();
+
+    // Operations, in the order the screens know them.
+    void addManualEntry(const QUuid& toProject, const TimeEntry& entry);
+    void deleteEntry(const QUuid& projectId, const QUuid& entryId);
+    void markEntriesInvoiced(const QUuid& projectId, const QList<QUuid>& entryIds);
+    void updateCustomer(const Customer& customer);
+    void deleteCustomer(int index);
+    void addSavedNote(const QString& name, const QString& content);
+    void deleteSavedNote(const QUuid& id);
+    // The project at the selected index; may create and save "Standardprojekt"
+    // or move the index back to 0.
+    Project currentProject();
+    void addProject(const QString& name, std::optional<double> hourlyRate);
+    void updateProject(int index, const QString& name, std::optional<double> hourlyRate);
+    void deleteProject(int index);
+    void startTracking(const QString& taskName);
+    void pauseTracking(const QUuid& entryId);
+    void stopTracking(const QUuid& entryId);
+    void resetAllData();
+    void resumeTracking(const QUuid& entryId);
+    void resetProject(int index);
+    void addArchivedInvoice(const QString& number, const std::optional<QString>& customer,
+                            const QList<QUuid>& entryIDs);
+    void deleteArchivedInvoice(const QUuid& id);
+
+Q_SIGNALS:
+    // After every change of published state.
+    void changed();
+    // Once a second from `timer`: running timers redraw.
+    void tick();
+
+private:
+    void cleanupUserDefaults();
+    void loadProjects();
+    void loadCustomers();
+    void loadSavedNotes();
+    void loadArchivedInvoices();
+    void saveProjects();
+    void saveSavedNotes();
+    void saveArchivedInvoices();
+
+    QList<Project> m_projects;
+    int m_selectedProjectIndex = 0;
+    QHash<QUuid, ActiveEntryState> m_activeEntries;
+    QList<Customer> m_customers;
+    QList<SavedNote> m_savedNotes;
+    QList<ArchivedInvoice> m_archivedInvoices;
+    QTimer m_timer;
+};
