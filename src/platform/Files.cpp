@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cstring>
+
 namespace Files {
 
 bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error) {
@@ -45,7 +47,13 @@ std::optional<QByteArray> readAll(const QString& path, QString* error, qsizetype
     QByteArray bytes;
     if (file.isSequential() || size <= 0) {
         bytes = file.readAll();
+        if (padding > 0) {
+            bytes.reserve(bytes.size() + padding);
+        }
     } else {
+        // One allocation with the spare capacity already in it: a large file is
+        // neither copied again nor touched twice.
+        bytes.reserve(qsizetype(size) + padding);
         bytes.resize(qsizetype(size));
         qint64 done = 0;
         while (done < size) {
@@ -69,11 +77,8 @@ std::optional<QByteArray> readAll(const QString& path, QString* error, qsizetype
         return std::nullopt;
     }
     if (padding > 0) {
-        const qsizetype length = bytes.size();
-        bytes.reserve(length + padding);
         // Zero the spare capacity without changing the visible size.
-        bytes.resize(length + padding, '\0');
-        bytes.resize(length);
+        std::memset(bytes.data() + bytes.size(), 0, size_t(padding));
     }
     return bytes;
 }

@@ -1,5 +1,8 @@
 #include "platform/Json.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -9,15 +12,33 @@ namespace {
 
 const char hexDigits[] = "0123456789ABCDEF";
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
+// Hexadecimal digit values; 0x80 marks a character that is none.
+constexpr auto hexTable = [] {
+    std::array<unsigned char, 256> table{};
+    for (auto& value : table) {
+        value = 0x80;
+    }
+    for (int c = '0'; c <= '9'; ++c) {
+        table[size_t(c)] = (unsigned char)(c - '0');
+    }
+    for (int c = 'A'; c <= 'F'; ++c) {
+        table[size_t(c)] = (unsigned char)(c - 'A' + 10);
+        table[size_t(c - 'A' + 'a')] = (unsigned char)(c - 'A' + 10);
+    }
+    return table;
+}();
+
+// The two hexadecimal digits of every byte.
+constexpr auto hexPairs = [] {
+    std::array<std::array<char, 2>, 256> table{};
+    for (size_t byte = 0; byte < 256; ++byte) {
+        table[byte] = {hexDigits[byte >> 4], hexDigits[byte & 0xF]};
+    }
+    return table;
+}();
+
+// Where the 16 byte pairs sit in the 36-character form.
+constexpr int uuidDigitPositions[16] = {0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
 
 QString typeName(simdjson::dom::element_type type) {
     switch (type) {
@@ -39,6 +60,12 @@ QString typeName(simdjson::dom::element_type type) {
     return QStringLiteral("a value");
 }
 
+uint64_t keyPrefix(std::string_view key) {
+    uint64_t prefix = 0;
+    std::memcpy(&prefix, key.data(), std::min(key.size(), sizeof prefix));
+    return prefix;
+}
+
 bool isNumber(simdjson::dom::element_type type) {
     return type == simdjson::dom::element_type::INT64 ||
            type == simdjson::dom::element_type::UINT64 ||
@@ -47,44 +74,48 @@ bool isNumber(simdjson::dom::element_type type) {
 
 } // namespace
 
-QString uuidText(const QUuid& id) {
-    const QByteArray raw = id.toRfc4122();
-    char out[36];
-    int o = 0;
+void writeUuidChars(const QUuid& id, char* out) {
+    const unsigned char raw[16] = {
+        (unsigned char)(id.data1 >> 24), (unsigned char)(id.data1 >> 16),
+        (unsigned char)(id.data1 >> 8),  (unsigned char)id.data1,
+        (unsigned char)(id.data2 >> 8),  (unsigned char)id.data2,
+        (unsigned char)(id.data3 >> 8),  (unsigned char)id.data3,
+        id.data4[0],                     id.data4[1],
+        id.data4[2],                     id.data4[3],
+        id.data4[4],                     id.data4[5],
+        id.data4[6],                     id.data4[7]};
     for (int i = 0; i < 16; ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10) {
-            out[o++] = '-';
-        }
-        const auto byte = static_cast<unsigned char>(raw[i]);
-        out[o++] = hexDigits[byte >> 4];
-        out[o++] = hexDigits[byte & 0xF];
+        std::memcpy(out + uuidDigitPositions[i], hexPairs[raw[i]].data(), 2);
     }
+    out[8] = out[13] = out[18] = out[23] = '-';
+}
+
+QString uuidText(const QUuid& id) {
+    char out[36];
+    writeUuidChars(id, out);
     return QString::fromLatin1(out, 36);
 }
 
 std::optional<QUuid> parseUuid(std::string_view text) {
-    if (text.size() != 36) {
+    if (text.size() != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' ||
+        text[23] != '-') {
         return std::nullopt;
     }
-    char raw[16];
-    int r = 0;
-    for (size_t i = 0; i < 36;) {
-        if (i == 8 || i == 13 || i == 18 || i == 23) {
-            if (text[i] != '-') {
-                return std::nullopt;
-            }
-            ++i;
-            continue;
-        }
-        const int high = hexValue(text[i]);
-        const int low = hexValue(text[i + 1]);
-        if (high < 0 || low < 0) {
-            return std::nullopt;
-        }
-        raw[r++] = char((high << 4) | low);
-        i += 2;
+    unsigned char raw[16];
+    unsigned char invalid = 0;
+    for (int i = 0; i < 16; ++i) {
+        const size_t at = size_t(uuidDigitPositions[i]);
+        const unsigned char high = hexTable[(unsigned char)text[at]];
+        const unsigned char low = hexTable[(unsigned char)text[at + 1]];
+        invalid |= high | low;
+        raw[i] = (unsigned char)((high << 4) | (low & 0xF));
     }
-    return QUuid::fromRfc4122(QByteArrayView(raw, 16));
+    if (invalid & 0x80) {
+        return std::nullopt;
+    }
+    return QUuid(uint(raw[0]) << 24 | uint(raw[1]) << 16 | uint(raw[2]) << 8 | uint(raw[3]),
+                 ushort(raw[4] << 8 | raw[5]), ushort(raw[6] << 8 | raw[7]), raw[8], raw[9],
+                 raw[10], raw[11], raw[12], raw[13], raw[14], raw[15]);
 }
 
 QString Path::text() const {
@@ -129,26 +160,56 @@ ObjectReader::ObjectReader(Reader& reader, Element value, const Path& path)
     : m_reader(reader), m_path(path) {
     if (value.get_object().get(m_object) == simdjson::SUCCESS) {
         m_isObject = true;
+        m_allFieldsListed = true;
+        for (const simdjson::dom::key_value_pair field : m_object) {
+            if (m_fieldCount == maximumListedFields) {
+                m_allFieldsListed = false;
+                break;
+            }
+            m_fields[m_fieldCount++] =
+                Field{field.key.data(), field.key.size(), keyPrefix(field.key), field.value};
+        }
     } else {
         m_reader.fail(path, QStringLiteral("expected an object but found %1").arg(typeName(value.type())));
     }
+}
+
+std::optional<Element> ObjectReader::find(std::string_view key) const {
+    if (m_allFieldsListed) {
+        // The first member of that name, as at_key would find it.
+        const uint64_t prefix = keyPrefix(key);
+        for (int i = 0; i < m_fieldCount; ++i) {
+            const Field& field = m_fields[i];
+            if (field.size == key.size() && field.prefix == prefix &&
+                (field.size <= 8 ||
+                 std::memcmp(field.key + 8, key.data() + 8, field.size - 8) == 0)) {
+                return field.value;
+            }
+        }
+        return std::nullopt;
+    }
+    Element value;
+    if (m_object.at_key(key).get(value) != simdjson::SUCCESS) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 std::optional<Element> ObjectReader::lookup(const char* key, bool required) {
     if (!ok()) {
         return std::nullopt;
     }
-    Element value;
-    if (m_object.at_key(key).get(value) != simdjson::SUCCESS) {
+    const std::optional<Element> found = find(key);
+    if (!found) {
         if (required) {
             m_reader.fail(m_path, QStringLiteral("the key \"%1\" is missing").arg(QString::fromLatin1(key)));
         }
         return std::nullopt;
     }
-    if (!required && value.is_null()) {
+    if (!required && found->is_null()) {
         return std::nullopt;
     }
-    return value;
+    return found;
 }
 
 std::optional<Element> ObjectReader::member(const char* key) { return lookup(key, true); }
@@ -193,7 +254,6 @@ std::optional<QUuid> ObjectReader::readUuid(const char* key, Element value) {
     }
     return id;
 }
-
 QString ObjectReader::string(const char* key) {
     const auto value = lookup(key, true);
     return value ? readString(key, *value).value_or(QString()) : QString();
@@ -262,72 +322,322 @@ std::optional<QByteArray> ObjectReader::optionalBase64(const char* key) {
     return std::move(decoded.decoded);
 }
 
-Encoder::Encoder(bool pretty) : m_pretty(pretty), m_writer(m_buffer), m_prettyWriter(m_buffer) {
-    m_prettyWriter.SetIndent(' ', 2);
+namespace {
+
+// What follows the backslash for the characters JSON requires escaped; 'u'
+// means \u00XX. 0 for characters written as they are.
+constexpr auto escapes = [] {
+    std::array<char, 128> table{};
+    for (int c = 0; c < 0x20; ++c) {
+        table[size_t(c)] = 'u';
+    }
+    table['\b'] = 'b';
+    table['\t'] = 't';
+    table['\n'] = 'n';
+    table['\f'] = 'f';
+    table['\r'] = 'r';
+    table['"'] = '"';
+    table['\\'] = '\\';
+    return table;
+}();
+
+constexpr uint64_t ones8 = 0x0101010101010101ull;
+constexpr uint64_t highs8 = 0x8080808080808080ull;
+constexpr uint64_t ones16 = 0x0001000100010001ull;
+constexpr uint64_t highs16 = 0x8000800080008000ull;
+
+// Whether any of eight bytes is a control character, '"' or '\'. The bytes of
+// multi-byte UTF-8 sequences need no escaping.
+inline bool needsEscape8(uint64_t x) {
+    const uint64_t quote = x ^ (ones8 * '"');
+    const uint64_t backslash = x ^ (ones8 * '\\');
+    const uint64_t control = (x - ones8 * 0x20) & ~x;
+    const uint64_t zeroQuote = (quote - ones8) & ~quote;
+    const uint64_t zeroBackslash = (backslash - ones8) & ~backslash;
+    return ((control | zeroQuote | zeroBackslash) & highs8) != 0;
 }
 
-void Encoder::startObject() {
-    write([](auto& w) { w.StartObject(); });
+// Whether four UTF-16 code units (little-endian in x) are all ASCII that goes
+// out unescaped.
+inline bool isPlainAscii4(uint64_t x) {
+    if (x & 0xFF80FF80FF80FF80ull) {
+        return false;
+    }
+    const uint64_t quote = x ^ (ones16 * '"');
+    const uint64_t backslash = x ^ (ones16 * '\\');
+    const uint64_t control = (x - ones16 * 0x20) & ~x;
+    const uint64_t zeroQuote = (quote - ones16) & ~quote;
+    const uint64_t zeroBackslash = (backslash - ones16) & ~backslash;
+    return ((control | zeroQuote | zeroBackslash) & highs16) == 0;
 }
 
-void Encoder::endObject() {
-    write([](auto& w) { w.EndObject(); });
+// Writes one ASCII character, escaped when needed; returns the new cursor.
+inline char* putAscii(char* p, unsigned c) {
+    const char escape = escapes[c];
+    if (!escape) {
+        *p++ = char(c);
+    } else if (escape != 'u') {
+        *p++ = '\\';
+        *p++ = escape;
+    } else {
+        std::memcpy(p, "\\u00", 4);
+        p[4] = hexDigits[c >> 4];
+        p[5] = hexDigits[c & 0xF];
+        p += 6;
+    }
+    return p;
 }
 
-void Encoder::startArray() {
-    write([](auto& w) { w.StartArray(); });
+} // namespace
+
+Encoder::Encoder(bool pretty) : m_pretty(pretty) {}
+
+void Encoder::writeIndent(qsizetype depth) {
+    const size_t count = size_t(depth) * 2;
+    m_out.reserve(count + 8);
+    char* p = m_out.cursor();
+    for (size_t i = 0; i < count; i += 8) {
+        std::memcpy(p + i, "        ", 8);
+    }
+    m_out.advanceTo(p + count);
 }
 
-void Encoder::endArray() {
-    write([](auto& w) { w.EndArray(); });
+void Encoder::prefix() {
+    if (m_levels.isEmpty()) {
+        return;
+    }
+    Level& level = m_levels.last();
+    if (m_pretty) {
+        if (!level.isObject || level.count % 2 == 0) { // an element, or a key
+            if (level.count > 0) {
+                m_out.put(',');
+            }
+            m_out.put('\n');
+            writeIndent(m_levels.size());
+        } else { // the value after its key
+            writeRaw(": ", 2);
+        }
+    } else if (level.count > 0) {
+        m_out.put(level.isObject && level.count % 2 == 1 ? ':' : ',');
+    }
+    ++level.count;
+}
+
+void Encoder::start(bool isObject, char bracket) {
+    prefix();
+    m_out.put(bracket);
+    m_levels.append(Level{isObject, 0});
+}
+
+void Encoder::end(char bracket) {
+    if (m_levels.isEmpty()) {
+        return;
+    }
+    const bool empty = m_levels.last().count == 0;
+    m_levels.removeLast();
+    if (m_pretty && !empty) {
+        m_out.put('\n');
+        writeIndent(m_levels.size());
+    }
+    m_out.put(bracket);
+}
+
+void Encoder::startObject() { start(true, '{'); }
+
+void Encoder::endObject() { end('}'); }
+
+void Encoder::startArray() { start(false, '['); }
+
+void Encoder::endArray() { end(']'); }
+
+void Encoder::writeRaw(const char* text, size_t length) {
+    m_out.reserve(length);
+    char* p = m_out.cursor();
+    std::memcpy(p, text, length);
+    m_out.advanceTo(p + length);
+}
+
+void Encoder::writeQuotedUtf8(const char* text, size_t length) {
+    m_out.reserve(2 + 6 * length);
+    char* p = m_out.cursor();
+    *p++ = '"';
+    size_t i = 0;
+    // Eight bytes at a time while none of them needs escaping.
+    for (; i + 8 <= length; i += 8) {
+        uint64_t block;
+        std::memcpy(&block, text + i, 8);
+        if (needsEscape8(block)) {
+            break;
+        }
+        std::memcpy(p, &block, 8);
+        p += 8;
+    }
+    for (; i < length; ++i) {
+        const auto c = (unsigned char)text[i];
+        if (c < 0x80) {
+            p = putAscii(p, c);
+        } else {
+            *p++ = char(c); // UTF-8 bytes go out as they are
+        }
+    }
+    *p++ = '"';
+    m_out.advanceTo(p);
 }
 
 void Encoder::key(const char* name) {
-    write([name](auto& w) { w.Key(name, rapidjson::SizeType(std::strlen(name))); });
+    prefix();
+    writeQuotedUtf8(name, std::strlen(name));
 }
 
 void Encoder::string(const QString& value) {
-    const QByteArray utf8 = value.toUtf8();
-    write([&utf8](auto& w) { w.String(utf8.constData(), rapidjson::SizeType(utf8.size()), true); });
+    prefix();
+    // UTF-16 straight to escaped UTF-8: at most 6 bytes per code unit.
+    const qsizetype length = value.size();
+    m_out.reserve(2 + 6 * size_t(length));
+    const char16_t* in = reinterpret_cast<const char16_t*>(value.utf16());
+    char* p = m_out.cursor();
+    *p++ = '"';
+    qsizetype i = 0;
+    // Four code units at a time while they are plain ASCII.
+    for (; i + 4 <= length; i += 4) {
+        uint64_t block;
+        std::memcpy(&block, in + i, 8);
+        if (!isPlainAscii4(block)) {
+            break;
+        }
+        const uint64_t pairs = (block | (block >> 8)) & 0x0000FFFF0000FFFFull;
+        const auto bytes = uint32_t(pairs | (pairs >> 16));
+        std::memcpy(p, &bytes, 4);
+        p += 4;
+    }
+    for (; i < length; ++i) {
+        const unsigned c = in[i];
+        if (c < 0x80) {
+            p = putAscii(p, c);
+        } else if (c < 0x800) {
+            *p++ = char(0xC0 | (c >> 6));
+            *p++ = char(0x80 | (c & 0x3F));
+        } else if (c >= 0xD800 && c < 0xDC00 && i + 1 < length && in[i + 1] >= 0xDC00 &&
+                   in[i + 1] < 0xE000) {
+            const unsigned code = 0x10000 + ((c - 0xD800) << 10) + (in[i + 1] - 0xDC00);
+            ++i;
+            *p++ = char(0xF0 | (code >> 18));
+            *p++ = char(0x80 | ((code >> 12) & 0x3F));
+            *p++ = char(0x80 | ((code >> 6) & 0x3F));
+            *p++ = char(0x80 | (code & 0x3F));
+        } else {
+            // A lone surrogate has no UTF-8 form: the replacement character.
+            const unsigned code = (c >= 0xD800 && c < 0xE000) ? 0xFFFD : c;
+            *p++ = char(0xE0 | (code >> 12));
+            *p++ = char(0x80 | ((code >> 6) & 0x3F));
+            *p++ = char(0x80 | (code & 0x3F));
+        }
+    }
+    *p++ = '"';
+    m_out.advanceTo(p);
 }
 
 void Encoder::uuid(const QUuid& value) {
-    const QByteArray text = uuidText(value).toLatin1();
-    write([&text](auto& w) { w.String(text.constData(), rapidjson::SizeType(text.size()), true); });
+    prefix();
+    m_out.reserve(38);
+    char* p = m_out.cursor();
+    *p = '"';
+    writeUuidChars(value, p + 1);
+    p[37] = '"';
+    m_out.advanceTo(p + 38);
 }
 
 void Encoder::number(double value) {
+    prefix();
     if (!std::isfinite(value)) {
         if (m_ok) {
             m_ok = false;
             m_error = QStringLiteral("Unable to encode %1 directly in JSON.").arg(value);
         }
-        write([](auto& w) { w.Null(); }); // keeps the writer's structure consistent
+        writeRaw("null", 4); // keeps the document's structure
         return;
     }
-    // Whole numbers are written without a fraction, like the platform's encoder.
+    char text[32];
+    char* end;
+    // Whole numbers are written without a fraction, like the platform's encoder;
+    // others as the shortest text that reads back as the same number.
     if (value == std::trunc(value) && std::fabs(value) < 9.0e15) {
-        write([value](auto& w) { w.Int64(int64_t(value)); });
+        end = std::to_chars(text, text + sizeof text, int64_t(value)).ptr;
     } else {
-        write([value](auto& w) { w.Double(value); });
+        end = std::to_chars(text, text + sizeof text, value).ptr;
     }
+    writeRaw(text, size_t(end - text));
 }
 
 void Encoder::boolean(bool value) {
-    write([value](auto& w) { w.Bool(value); });
+    prefix();
+    if (value) {
+        writeRaw("true", 4);
+    } else {
+        writeRaw("false", 5);
+    }
 }
 
 void Encoder::base64(const QByteArray& value) {
+    prefix();
     const QByteArray text = value.toBase64();
-    write([&text](auto& w) { w.String(text.constData(), rapidjson::SizeType(text.size()), true); });
+    m_out.reserve(size_t(text.size()) + 2);
+    m_out.put('"');
+    writeRaw(text.constData(), size_t(text.size()));
+    m_out.put('"');
 }
 
 void Encoder::null() {
-    write([](auto& w) { w.Null(); });
+    prefix();
+    writeRaw("null", 4);
 }
 
-QByteArray Encoder::bytes() const {
-    return QByteArray(m_buffer.GetString(), qsizetype(m_buffer.GetSize()));
+QString Encoder::error() const {
+    if (m_error.isEmpty() && m_out.sinkFailed()) {
+        return QStringLiteral("The output could not be written.");
+    }
+    return m_error;
+}
+
+QByteArray Encoder::bytes() const { return m_out.copy(); }
+
+QByteArray Encoder::takeBytes() { return m_out.take(); }
+
+bool OutputBuffer::flushToSink() {
+    if (!m_sink) {
+        return true;
+    }
+    if (size() > 0 && !m_sinkFailed && !m_sink(m_begin, size())) {
+        m_sinkFailed = true;
+    }
+    // After a failure the rest is dropped: the document is lost anyway.
+    m_cursor = m_begin;
+    return !m_sinkFailed;
+}
+
+void OutputBuffer::grow(size_t count) {
+    if (m_sink) {
+        flushToSink();
+        if (size_t(m_end - m_cursor) >= count) {
+            return;
+        }
+        count = std::max(count, size_t(chunkBytes));
+    }
+    const qsizetype used = size();
+    const qsizetype capacity =
+        std::max({qsizetype(4096), 2 * qsizetype(m_bytes.size()), used + qsizetype(count)});
+    // Growing keeps the content; a large block is moved by the allocator
+    // without copying.
+    m_bytes.resize(capacity);
+    m_begin = m_bytes.data();
+    m_cursor = m_begin + used;
+    m_end = m_begin + capacity;
+}
+
+QByteArray OutputBuffer::take() {
+    m_bytes.truncate(size());
+    m_begin = m_cursor = m_end = nullptr;
+    return std::move(m_bytes);
 }
 
 } // namespace Json

@@ -6,10 +6,9 @@
 #include <QString>
 #include <QUuid>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
-#include <rapidjson/prettywriter.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 #include <simdjson.h>
 
 // JSON reading and writing for the stored records. Reading checks every type
@@ -24,6 +23,8 @@ using Element = simdjson::dom::element;
 QString uuidText(const QUuid& id);
 // Accepts exactly the 36-character form (either case); nullopt otherwise.
 std::optional<QUuid> parseUuid(std::string_view text);
+// The 36 characters of uuidText, written to `out`.
+void writeUuidChars(const QUuid& id, char* out);
 
 // Where in the document a value sits, built into text only when something fails.
 struct Path {
@@ -101,22 +102,93 @@ public:
     Reader& reader() { return m_reader; }
 
 private:
+    std::optional<Element> find(std::string_view key) const;
     std::optional<Element> lookup(const char* key, bool required);
     void failType(const char* key, const char* expected, Element value);
     std::optional<QString> readString(const char* key, Element value);
     std::optional<double> readNumber(const char* key, Element value);
     std::optional<QUuid> readUuid(const char* key, Element value);
 
+    // The members are listed once, so that each lookup compares a few keys
+    // instead of walking the object again; larger objects fall back to at_key.
+    struct Field {
+        const char* key;
+        size_t size;
+        uint64_t prefix; // the first eight bytes of the key, zero-padded
+        Element value;
+    };
+    static constexpr int maximumListedFields = 16;
+
     Reader& m_reader;
     simdjson::dom::object m_object;
     Path m_path;
     bool m_isObject = false;
+    bool m_allFieldsListed = false;
+    int m_fieldCount = 0;
+    Field m_fields[maximumListedFields];
 };
 
-// Writes one document, pretty-printed (2-space indent) or compact.
+// The encoder's output: one QByteArray grown in place, so the finished
+// document is handed over without a copy; or, with a sink, a buffer of about
+// one chunk that is handed on whenever it fills. Writers reserve room for a
+// whole token first and then fill it through the cursor.
+class OutputBuffer {
+public:
+    // Receives the output in pieces; false stops the output.
+    using Sink = std::function<bool(const char* data, qsizetype size)>;
+    static constexpr qsizetype chunkBytes = 1024 * 1024;
+
+    void setSink(Sink sink) { m_sink = std::move(sink); }
+    bool hasSink() const { return bool(m_sink); }
+    // Hands the rest to the sink; false when the sink failed at any point.
+    bool flushToSink();
+    bool sinkFailed() const { return m_sinkFailed; }
+
+    void reserve(size_t count) {
+        if (size_t(m_end - m_cursor) < count) {
+            grow(count);
+        }
+    }
+    char* cursor() { return m_cursor; }
+    void advanceTo(char* cursor) { m_cursor = cursor; }
+    void put(char c) {
+        reserve(1);
+        *m_cursor++ = c;
+    }
+
+    qsizetype size() const { return m_cursor - m_begin; }
+    QByteArray copy() const { return QByteArray(m_begin, size()); }
+    QByteArray take();
+
+private:
+    void grow(size_t count);
+
+    QByteArray m_bytes;
+    char* m_begin = nullptr;
+    char* m_cursor = nullptr;
+    char* m_end = nullptr;
+    Sink m_sink;
+    bool m_sinkFailed = false;
+};
+
+// Writes one document, pretty-printed (2-space indent, "key": value, one member
+// or element per line) or compact, in RapidJSON's layout. Numbers are written as
+// the shortest text that reads back as the same number.
 class Encoder {
 public:
     explicit Encoder(bool pretty);
+
+    // Room for a document of about this many bytes, so a large one is not regrown.
+    void reserve(qsizetype bytes) {
+        if (!m_out.hasSink()) {
+            m_out.reserve(size_t(std::max<qsizetype>(bytes, 0)));
+        }
+    }
+    // Sends the document to `sink` in pieces instead of keeping it whole; call
+    // finish() after the last value. The sink's own failure is the sink's to tell.
+    void streamTo(OutputBuffer::Sink sink) { m_out.setSink(std::move(sink)); }
+    // Hands the rest to the sink; ok() afterwards says whether all went well.
+    void finish() { m_out.flushToSink(); }
 
     void startObject();
     void endObject();
@@ -131,25 +203,32 @@ public:
     void base64(const QByteArray& value);
     void null();
 
-    bool ok() const { return m_ok; }
-    QString error() const { return m_error; }
+    bool ok() const { return m_ok && !m_out.sinkFailed(); }
+    QString error() const;
+    // A copy of the document written so far (without what went to a sink).
     QByteArray bytes() const;
+    // The finished document, without a copy; the encoder is spent afterwards.
+    QByteArray takeBytes();
 
 private:
-    template <class F> void write(F&& f) {
-        if (m_pretty) {
-            f(m_prettyWriter);
-        } else {
-            f(m_writer);
-        }
-    }
+    struct Level {
+        bool isObject;
+        qsizetype count; // keys and values written in it
+    };
+
+    // Separator, line break and indent before a key, value or element.
+    void prefix();
+    void start(bool isObject, char bracket);
+    void end(char bracket);
+    void writeIndent(qsizetype depth);
+    void writeRaw(const char* text, size_t length);
+    void writeQuotedUtf8(const char* text, size_t length);
 
     bool m_pretty;
     bool m_ok = true;
     QString m_error;
-    rapidjson::StringBuffer m_buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> m_writer;
-    rapidjson::PrettyWriter<rapidjson::StringBuffer> m_prettyWriter;
+    OutputBuffer m_out;
+    QList<Level> m_levels;
 };
 
 } // namespace Json

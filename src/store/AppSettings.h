@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/Files.h"
+
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <array>
@@ -35,6 +38,20 @@ public:
     // Tests: drop the instance so the next shared() loads and migrates anew.
     static void resetShared();
 
+    // The record of "app_settings.json"; the options as their stored texts, so
+    // that a text fitting no case can be told apart when loading.
+    struct Settings {
+        QString colorScheme;
+        bool launchAtStartup = false;
+        bool startMinimized = false;
+        bool openLastProject = true;
+        QString timeRounding;
+        QString invoiceRounding;
+
+        friend bool operator==(const Settings&, const Settings&) = default;
+    };
+
+    // "<Documents>/app_settings.json"; empty when there is no Documents folder.
     static QString settingsFilePath();
 
     ColorSchemeOption colorScheme() const { return m_colorScheme; }
@@ -67,4 +84,10 @@ private:
     bool m_openLastProject = true;
     TimeRoundingOption m_timeRounding = TimeRoundingOption::none;
     InvoiceRoundingOption m_invoiceRounding = InvoiceRoundingOption::none;
+    Files::UnreadableFile m_unreadableFile;
 };
+
+// All six keys are required; any key order; unknown keys ignored.
+std::optional<AppSettings::Settings> decodeAppSettings(const QByteArray& json, QString* error);
+// Pretty-printed.
+std::optional<QByteArray> encodeAppSettings(const AppSettings::Settings& settings, QString* error);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Date.h"
+#include "platform/Files.h"
 #include "store/ArchivedInvoice.h"
 #include "store/Customer.h"
 #include "store/SavedNote.h"
@@ -97,7 +98,8 @@ public:
     const QList<SavedNote>& savedNotes() const { return m_savedNotes; }
     const QList<ArchivedInvoice>& archivedInvoices() const { return m_archivedInvoices; }
 
-    // The files of the collections (in the Documents folder).
+    // The files of the collections (in the Documents folder); empty when there
+    // is no Documents folder.
     static QString projectsFilePath();
     static QString customersFilePath();
     static QString savedNotesFilePath();
@@ -144,6 +146,7 @@ private:
     void saveProjects();
     void saveSavedNotes();
     void saveArchivedInvoices();
+    Project* findProject(const QUuid& id);
 
     QList<Project> m_projects;
     int m_selectedProjectIndex = 0;
@@ -152,4 +155,9 @@ private:
     QList<SavedNote> m_savedNotes;
     QList<ArchivedInvoice> m_archivedInvoices;
     QTimer m_timer;
+    // Files that existed but could not be read; kept aside before the first save.
+    Files::UnreadableFile m_unreadableProjects;
+    Files::UnreadableFile m_unreadableCustomers;
+    Files::UnreadableFile m_unreadableSavedNotes;
+    Files::UnreadableFile m_unreadableArchive;
 };

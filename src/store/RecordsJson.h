@@ -1,0 +1,16 @@
+#pragma once
+
+#include "store/AppSettings.h"
+#include "store/Models.h"
+
+namespace Json {
+class Encoder;
+}
+
+// The collection files written straight into an encoder, which may stream them
+// to disk. Pretty-printed or compact is the encoder's choice.
+void writeProjects(Json::Encoder& encoder, const QList<Project>& projects);
+void writeCustomers(Json::Encoder& encoder, const QList<Customer>& customers);
+void writeSavedNotes(Json::Encoder& encoder, const QList<SavedNote>& notes);
+void writeArchivedInvoices(Json::Encoder& encoder, const QList<ArchivedInvoice>& invoices);
+void writeAppSettings(Json::Encoder& encoder, const AppSettings::Settings& settings);
