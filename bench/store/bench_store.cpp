@@ -50,22 +50,14 @@ void useFreshHome() {
 }
 
 const char* const taskNames[] = {
-    "Besprechung mit dem Kunden",
-    "Konzeption Startseite",
-    "Fehlerbehebung Kontaktformular",
-    "E-Mails beantworten",
-    "Überarbeitung der Produktseiten",
-    "Telefonat Projektabstimmung",
-    "Recherche Wettbewerber",
-    "Gestaltung Logo-Varianten",
-    "Rechnungsprüfung und Buchhaltung",
-    "Datenbankmigration vorbereiten",
-    "Code-Review Zahlungsmodul",
-    "Präsentation für Geschäftsführung",
-    "Texte für Newsletter März",
-    "Größenanpassung der Bilder",
-    "Workshop Anforderungsanalyse",
-    "Schulung Redaktionssystem",
+    "Besprechung mit dem Kunden",       "Konzeption Startseite",
+    "Fehlerbehebung Kontaktformular",   "E-Mails beantworten",
+    "Überarbeitung der Produktseiten",  "Telefonat Projektabstimmung",
+    "Recherche Wettbewerber",           "Gestaltung Logo-Varianten",
+    "Rechnungsprüfung und Buchhaltung", "Datenbankmigration vorbereiten",
+    "Code-Review Zahlungsmodul",        "Präsentation für Geschäftsführung",
+    "Texte für Newsletter März",        "Größenanpassung der Bilder",
+    "Workshop Anforderungsanalyse",     "Schulung Redaktionssystem",
 };
 
 const char* const projectNames[] = {"Webseite Bäckerei Müller", "App-Entwicklung Stadtwerke",

@@ -10,7 +10,8 @@ constexpr qint64 writebackStep = 2 * 1024 * 1024;
 
 } // namespace
 
-AtomicFileWriter::AtomicFileWriter(const QString& path) : m_file(path) {}
+AtomicFileWriter::AtomicFileWriter(const QString& path)
+    : m_file(path) {}
 
 AtomicFileWriter::~AtomicFileWriter() {
     if (m_open) {

@@ -83,7 +83,9 @@ AppSettings& AppSettings::shared() {
     return *sharedInstance;
 }
 
-void AppSettings::resetShared() { sharedInstance.reset(); }
+void AppSettings::resetShared() {
+    sharedInstance.reset();
+}
 
 QString AppSettings::settingsFilePath() {
     return StoreFiles::documentsFile(QStringLiteral("app_settings.json"));

@@ -14,7 +14,7 @@ enum class TimeRoundingOption { none, fiveMinutes, tenMinutes, fifteenMinutes };
 enum class InvoiceRoundingOption { none, roundUp, roundDown, roundNearest };
 
 inline constexpr std::array<ColorSchemeOption, 2> allColorSchemeOptions{ColorSchemeOption::light,
-                                                                       ColorSchemeOption::dark};
+                                                                        ColorSchemeOption::dark};
 inline constexpr std::array<TimeRoundingOption, 4> allTimeRoundingOptions{
     TimeRoundingOption::none, TimeRoundingOption::fiveMinutes, TimeRoundingOption::tenMinutes,
     TimeRoundingOption::fifteenMinutes};

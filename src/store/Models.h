@@ -53,7 +53,9 @@ struct Project {
 
     friend bool operator==(const Project& a, const Project& b) { return a.id == b.id; }
 };
-inline size_t qHash(const Project& project, size_t seed = 0) { return qHash(project.id, seed); }
+inline size_t qHash(const Project& project, size_t seed = 0) {
+    return qHash(project.id, seed);
+}
 
 // JSON forms of "projects.json": an array of projects with their entries.
 // Decoding fails as a whole on any unreadable record; encoding fails on a

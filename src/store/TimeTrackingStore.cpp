@@ -20,7 +20,8 @@ bool isCleanupCandidate(const QString& key) {
 
 } // namespace
 
-TimeTrackingStore::TimeTrackingStore(QObject* parent) : QObject(parent) {
+TimeTrackingStore::TimeTrackingStore(QObject* parent)
+    : QObject(parent) {
     cleanupUserDefaults();
     loadProjects();
     loadCustomers();
@@ -71,13 +72,13 @@ void TimeTrackingStore::cleanupUserDefaults() {
     UserDefaults& defaults = UserDefaults::standard();
 
     // Collections of earlier versions; dropped without being read.
-    const char* const legacyKeys[] = {"timeProjects", "timeCustomers", "profile_logoData",
-                                      "activeEntries",  "savedNotes",    "profile_data"};
+    const char* const legacyKeys[] = {"timeProjects",  "timeCustomers", "profile_logoData",
+                                      "activeEntries", "savedNotes",    "profile_data"};
     for (const char* legacyKey : legacyKeys) {
         const QString key = QString::fromLatin1(legacyKey);
         if (defaults.contains(key)) {
-            Console::printLine(QStringLiteral("Removing potentially large data from UserDefaults: ") +
-                               key);
+            Console::printLine(
+                QStringLiteral("Removing potentially large data from UserDefaults: ") + key);
             defaults.remove(key);
         }
     }
@@ -92,9 +93,10 @@ void TimeTrackingStore::cleanupUserDefaults() {
         }
         const auto data = defaults.data(key); // text, numbers and Booleans stay
         if (data && data->size() > 100000) {
-            Console::printLine(QStringLiteral("Removing large data (%1 bytes) from UserDefaults: %2")
-                                   .arg(data->size())
-                                   .arg(key));
+            Console::printLine(
+                QStringLiteral("Removing large data (%1 bytes) from UserDefaults: %2")
+                    .arg(data->size())
+                    .arg(key));
             defaults.remove(key);
         }
     }
@@ -105,9 +107,9 @@ void TimeTrackingStore::cleanupUserDefaults() {
 }
 
 void TimeTrackingStore::loadProjects() {
-    if (auto projects =
-            StoreFiles::load<QList<Project>>(projectsFilePath(), QStringLiteral("Error loading projects: "),
-                                             m_unreadableProjects, decodeProjects)) {
+    if (auto projects = StoreFiles::load<QList<Project>>(projectsFilePath(),
+                                                         QStringLiteral("Error loading projects: "),
+                                                         m_unreadableProjects, decodeProjects)) {
         m_projects = std::move(*projects);
     }
 }

@@ -47,6 +47,10 @@ private Q_SLOTS:
     void jsonReaderChecksTypes_data();
     void jsonReaderChecksTypes();
     void jsonEncoderRefusesNonFiniteNumbers();
+    void jsonEncoderLayout();
+    void jsonEncoderEscapes_data();
+    void jsonEncoderEscapes();
+    void jsonEncoderStreamsInPieces();
 
     void calendarDaysFollowLocalTime();
 };
@@ -326,6 +330,118 @@ void PlatformTest::jsonEncoderRefusesNonFiniteNumbers() {
     bad.endArray();
     QVERIFY(!bad.ok());
     QVERIFY(!bad.error().isEmpty());
+}
+
+void PlatformTest::jsonEncoderLayout() {
+    const auto write = [](Json::Encoder& e) {
+        e.startObject();
+        e.key("a");
+        e.startArray();
+        e.number(1);
+        e.startObject();
+        e.key("b");
+        e.startArray();
+        e.endArray();
+        e.endObject();
+        e.startObject();
+        e.endObject();
+        e.number(-0.25);
+        e.endArray();
+        e.key("c");
+        e.boolean(false);
+        e.key("d");
+        e.null();
+        e.endObject();
+    };
+    Json::Encoder pretty(true);
+    write(pretty);
+    QCOMPARE(pretty.takeBytes(), QByteArray("{\n  \"a\": [\n    1,\n    {\n      \"b\": []\n    },\n"
+                                            "    {},\n    -0.25\n  ],\n  \"c\": false,\n"
+                                            "  \"d\": null\n}"));
+    Json::Encoder compact(false);
+    write(compact);
+    QCOMPARE(compact.takeBytes(), QByteArray(R"({"a":[1,{"b":[]},{},-0.25],"c":false,"d":null})"));
+}
+
+void PlatformTest::jsonEncoderEscapes_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("json");
+    QTest::newRow("plain") << QStringLiteral("Konzeption Startseite")
+                           << QByteArray(R"("Konzeption Startseite")");
+    QTest::newRow("quote and backslash after a plain run")
+        << QStringLiteral("Besprechung \"Kick-off\" C:\\")
+        << QByteArray(R"("Besprechung \"Kick-off\" C:\\")");
+    QTest::newRow("control characters") << QStringLiteral("a\nb\tc\x01\x1f\b\f\r")
+                                        << QByteArray(R"("a\nb\tc\u0001\u001F\b\f\r")");
+    QTest::newRow("slash stays") << QStringLiteral("a/b") << QByteArray(R"("a/b")");
+    QTest::newRow("umlauts and euro")
+        << QStringLiteral("Größe 5 €") << QStringLiteral("\"Größe 5 €\"").toUtf8();
+    QTest::newRow("outside the BMP")
+        << QString::fromUcs4(U"x\U0001F600y") << QByteArray("\"x\xF0\x9F\x98\x80y\"");
+    QTest::newRow("lone surrogate") << QString(QChar(0xD800)) + QStringLiteral("abcd")
+                                    << QByteArray("\"\xEF\xBF\xBD"
+                                                  "abcd\"");
+    QTest::newRow("empty") << QString() << QByteArray(R"("")");
+}
+
+void PlatformTest::jsonEncoderEscapes() {
+    QFETCH(QString, text);
+    QFETCH(QByteArray, json);
+    Json::Encoder encoder(false);
+    encoder.string(text);
+    QCOMPARE(encoder.takeBytes(), json);
+    // Keys take the same escapes.
+    if (!text.contains(QChar(0xD800))) {
+        const QByteArray utf8 = text.toUtf8();
+        Json::Encoder keys(false);
+        keys.startObject();
+        keys.key(utf8.constData());
+        keys.null();
+        keys.endObject();
+        QCOMPARE(keys.takeBytes(), "{" + json + ":null}");
+    }
+}
+
+void PlatformTest::jsonEncoderStreamsInPieces() {
+    const auto write = [](Json::Encoder& e) {
+        e.startArray();
+        for (int i = 0; i < 40000; ++i) {
+            e.startObject();
+            e.key("id");
+            e.uuid(QUuid(uint(i), 1, 2, 3, 4, 5, 6, 7, 8, 9, 10));
+            e.key("taskName");
+            e.string(QStringLiteral("Überarbeitung der Produktseiten"));
+            e.key("startTime");
+            e.number(794412429.5 + i);
+            e.endObject();
+        }
+        e.endArray();
+    };
+    Json::Encoder whole(true);
+    write(whole);
+    const QByteArray expected = whole.takeBytes();
+    QVERIFY(expected.size() > 3 * Json::OutputBuffer::chunkBytes);
+
+    QByteArray streamed;
+    int pieces = 0;
+    Json::Encoder encoder(true);
+    encoder.streamTo([&](const char* data, qsizetype size) {
+        streamed.append(data, size);
+        ++pieces;
+        return true;
+    });
+    write(encoder);
+    encoder.finish();
+    QVERIFY(encoder.ok());
+    QCOMPARE(streamed, expected);
+    QVERIFY(pieces > 3);
+
+    Json::Encoder failing(true);
+    failing.streamTo([](const char*, qsizetype) { return false; });
+    write(failing);
+    failing.finish();
+    QVERIFY(!failing.ok());
+    QVERIFY(!failing.error().isEmpty());
 }
 
 void PlatformTest::calendarDaysFollowLocalTime() {

@@ -57,6 +57,7 @@ private Q_SLOTS:
     void operationWritesOnlyItsFile_data();
     void operationWritesOnlyItsFile();
     void nonFiniteRateIsNeverWritten();
+    void failedLargeSaveLeavesOldFileAndNoTemporaryFile();
     void missingDocumentsFolderIsReported();
 
     void settingsFirstStartWritesNothing();
@@ -172,10 +173,10 @@ void StoreTest::unreadableFilesAreReportedAndStartEmpty_data() {
         << QByteArray(R"([{"id":"6BA7B810-9DAD-11D1-80B4-00C04FD430C8","name":"Alt","entries":[
                {"id":"0F8FAD5B-D9CB-469F-A165-70867728950E","taskName":"x","startTime":1}]}])")
         << "Error loading projects: ";
-    QTest::newRow("customers not JSON") << "customers.json" << QByteArray("Kunden")
-                                        << "Error loading customers: ";
-    QTest::newRow("notes, wrong type") << "savedNotes.json" << QByteArray("[3]")
-                                       << "Error loading saved notes: ";
+    QTest::newRow("customers not JSON")
+        << "customers.json" << QByteArray("Kunden") << "Error loading customers: ";
+    QTest::newRow("notes, wrong type")
+        << "savedNotes.json" << QByteArray("[3]") << "Error loading saved notes: ";
     QTest::newRow("archive, bad UUID")
         << "archivedInvoices.json"
         << QByteArray(R"([{"id":"x","invoiceNumber":"1","date":1,"entryIDs":[]}])")
@@ -433,7 +434,14 @@ void StoreTest::stoppedEntrySpansPauses() {
     QCOMPARE(entry.projectId, std::optional<QUuid>(store.projects().first().id));
     QVERIFY(!entry.isInvoiced && !entry.note && !entry.hourlyRate);
     const QJsonArray onDisk = readArray(file("projects.json"));
-    QCOMPARE(onDisk.at(0).toObject().value("entries").toArray().at(0).toObject().value("endTime").toDouble(),
+    QCOMPARE(onDisk.at(0)
+                 .toObject()
+                 .value("entries")
+                 .toArray()
+                 .at(0)
+                 .toObject()
+                 .value("endTime")
+                 .toDouble(),
              start.addingSeconds(30).secondsSinceReferenceDate);
 }
 
@@ -649,75 +657,106 @@ const std::vector<FileCase>& fileCases() {
     using Forget = std::function<void()>;
     static const std::vector<FileCase> cases = {
         {"start", {"projects.json"}, [](auto& s, const Forget&) { s.startTracking("t"); }},
-        {"pause", {}, [](auto& s, const Forget& forget) {
+        {"pause",
+         {},
+         [](auto& s, const Forget& forget) {
              s.startTracking("t");
              forget();
              s.pauseTracking(s.activeEntries().begin().key());
          }},
-        {"resume", {}, [](auto& s, const Forget& forget) {
+        {"resume",
+         {},
+         [](auto& s, const Forget& forget) {
              s.startTracking("t");
              s.pauseTracking(s.activeEntries().begin().key());
              forget();
              s.resumeTracking(s.activeEntries().begin().key());
          }},
-        {"stop", {"projects.json"}, [](auto& s, const Forget& forget) {
+        {"stop",
+         {"projects.json"},
+         [](auto& s, const Forget& forget) {
              s.startTracking("t");
              forget();
              s.stopTracking(s.activeEntries().begin().key());
          }},
         {"select a project", {}, [](auto& s, const Forget&) { s.setSelectedProjectIndex(1); }},
-        {"current project, index reset", {}, [](auto& s, const Forget&) {
+        {"current project, index reset",
+         {},
+         [](auto& s, const Forget&) {
              s.setSelectedProjectIndex(9);
              s.currentProject();
          }},
-        {"add project", {"projects.json"},
+        {"add project",
+         {"projects.json"},
          [](auto& s, const Forget&) { s.addProject("Neu", 12.5); }},
-        {"update project", {"projects.json"},
+        {"update project",
+         {"projects.json"},
          [](auto& s, const Forget&) { s.updateProject(1, "X", std::nullopt); }},
-        {"update project, bad index", {},
+        {"update project, bad index",
+         {},
          [](auto& s, const Forget&) { s.updateProject(2, "X", std::nullopt); }},
         {"reset project", {"projects.json"}, [](auto& s, const Forget&) { s.resetProject(1); }},
         {"reset project, bad index", {}, [](auto& s, const Forget&) { s.resetProject(-1); }},
         {"reset all data", {"projects.json"}, [](auto& s, const Forget&) { s.resetAllData(); }},
-        {"manual entry", {"projects.json"}, [](auto& s, const Forget&) {
+        {"manual entry",
+         {"projects.json"},
+         [](auto& s, const Forget&) {
              s.addManualEntry(s.projects().at(1).id, makeEntry("m", 1, 1));
          }},
-        {"manual entry, unknown project", {}, [](auto& s, const Forget&) {
+        {"manual entry, unknown project",
+         {},
+         [](auto& s, const Forget&) {
              s.addManualEntry(QUuid::createUuid(), makeEntry("m", 1, 1));
          }},
-        {"delete entry", {"projects.json"}, [](auto& s, const Forget&) {
+        {"delete entry",
+         {"projects.json"},
+         [](auto& s, const Forget&) {
              s.deleteEntry(s.projects().at(1).id, s.projects().at(1).entries.first().id);
          }},
-        {"delete entry, unknown entry", {}, [](auto& s, const Forget&) {
-             s.deleteEntry(s.projects().at(1).id, QUuid::createUuid());
-         }},
-        {"mark invoiced, empty list", {"projects.json"},
+        {"delete entry, unknown entry",
+         {},
+         [](auto& s, const Forget&) { s.deleteEntry(s.projects().at(1).id, QUuid::createUuid()); }},
+        {"mark invoiced, empty list",
+         {"projects.json"},
          [](auto& s, const Forget&) { s.markEntriesInvoiced(s.projects().at(1).id, {}); }},
-        {"mark invoiced, unknown project", {}, [](auto& s, const Forget&) {
+        {"mark invoiced, unknown project",
+         {},
+         [](auto& s, const Forget&) {
              s.markEntriesInvoiced(QUuid::createUuid(), {s.projects().at(1).entries.first().id});
          }},
         {"save customers", {"customers.json"}, [](auto& s, const Forget&) { s.saveCustomers(); }},
-        {"assign customers", {},
+        {"assign customers",
+         {},
          [](auto& s, const Forget&) { s.setCustomers({makeCustomer("Neu")}); }},
-        {"update customer", {"customers.json"}, [](auto& s, const Forget&) {
+        {"update customer",
+         {"customers.json"},
+         [](auto& s, const Forget&) {
              Customer c = s.customers().first();
              c.email = "a@b.de";
              s.updateCustomer(c);
          }},
-        {"update customer, unknown id", {},
+        {"update customer, unknown id",
+         {},
          [](auto& s, const Forget&) { s.updateCustomer(makeCustomer("X")); }},
-        {"delete customer", {"customers.json"}, [](auto& s, const Forget&) { s.deleteCustomer(0); }},
+        {"delete customer",
+         {"customers.json"},
+         [](auto& s, const Forget&) { s.deleteCustomer(0); }},
         {"delete customer, bad index", {}, [](auto& s, const Forget&) { s.deleteCustomer(1); }},
         {"add note", {"savedNotes.json"}, [](auto& s, const Forget&) { s.addSavedNote("a", "b"); }},
-        {"delete note", {"savedNotes.json"},
+        {"delete note",
+         {"savedNotes.json"},
          [](auto& s, const Forget&) { s.deleteSavedNote(s.savedNotes().first().id); }},
-        {"delete note, unknown id", {},
+        {"delete note, unknown id",
+         {},
          [](auto& s, const Forget&) { s.deleteSavedNote(QUuid::createUuid()); }},
-        {"archive invoice", {"archivedInvoices.json"},
+        {"archive invoice",
+         {"archivedInvoices.json"},
          [](auto& s, const Forget&) { s.addArchivedInvoice("2", QString("Muster"), {}); }},
-        {"delete archived invoice", {"archivedInvoices.json"},
+        {"delete archived invoice",
+         {"archivedInvoices.json"},
          [](auto& s, const Forget&) { s.deleteArchivedInvoice(s.archivedInvoices().first().id); }},
-        {"delete archived invoice, unknown id", {},
+        {"delete archived invoice, unknown id",
+         {},
          [](auto& s, const Forget&) { s.deleteArchivedInvoice(QUuid::createUuid()); }},
     };
     return cases;
@@ -758,6 +797,39 @@ void StoreTest::nonFiniteRateIsNeverWritten() {
     QVERIFY(capture.lines().first().startsWith(QStringLiteral("Error saving projects: ")));
     QCOMPARE(TestHome::readFile(file("projects.json")), before);
     QCOMPARE(store.projects().size(), 3); // memory keeps what the operation did
+}
+
+void StoreTest::failedLargeSaveLeavesOldFileAndNoTemporaryFile() {
+    // Large enough that several megabytes are already on their way to disk when
+    // the last entry turns out not to be writable.
+    Project project;
+    project.id = QUuid::createUuid();
+    project.name = QStringLiteral("Groß");
+    for (int i = 0; i < 20000; ++i) {
+        TimeEntry entry = makeEntry(QStringLiteral("Konzeption Startseite %1").arg(i), i, 60);
+        entry.projectId = project.id;
+        project.entries.append(entry);
+    }
+    QString error;
+    const QByteArray before = *encodeProjects({project}, &error);
+    QVERIFY(before.size() > 4 * 1024 * 1024);
+    TestHome::writeFile(file("projects.json"), before);
+
+    TimeTrackingStore store;
+    QCOMPARE(store.projects().first().entries.size(), 20000);
+    Console::Capture capture;
+    TimeEntry broken = makeEntry(QStringLiteral("kaputt"), 1, 1);
+    broken.hourlyRate = std::numeric_limits<double>::quiet_NaN();
+    store.addManualEntry(project.id, broken);
+    QCOMPARE(capture.lines().size(), 1);
+    QVERIFY(capture.lines().first().startsWith(QStringLiteral("Error saving projects: ")));
+    QCOMPARE(TestHome::readFile(file("projects.json")), before);
+    QCOMPARE(QDir(documents()).entryList(QDir::Files | QDir::Hidden), QStringList{"projects.json"});
+
+    // Once the entry is gone again, saving works and the file reads back whole.
+    store.deleteEntry(project.id, broken.id);
+    TimeTrackingStore reloaded;
+    QCOMPARE(reloaded.projects().first().entries, project.entries);
 }
 
 void StoreTest::missingDocumentsFolderIsReported() {

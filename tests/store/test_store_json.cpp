@@ -24,6 +24,7 @@ private Q_SLOTS:
     void projectsAccepted();
     void projectsRejected_data();
     void projectsRejected();
+    void rejectionSaysWhatAndWhere();
     void projectsWrittenWithoutAbsentKeys();
     void projectsWrittenInFull();
     void projectsRoundTripKeepsFractions();
@@ -94,7 +95,8 @@ void StoreJsonTest::projectsAccepted_data() {
 
     QTest::newRow("empty array") << QByteArray("[]") << false << -1;
     QTest::newRow("no entries, no rate")
-        << QByteArray(R"([{"id":"6BA7B810-9DAD-11D1-80B4-00C04FD430C8","name":"Web","entries":[]}])")
+        << QByteArray(
+               R"([{"id":"6BA7B810-9DAD-11D1-80B4-00C04FD430C8","name":"Web","entries":[]}])")
         << false << 0;
     QTest::newRow("rate null")
         << QByteArray(
@@ -109,12 +111,26 @@ void StoreJsonTest::projectsAccepted_data() {
                                    << false << 1;
     QTest::newRow("entry optionals null") << wrap(R"({"id":"0F8FAD5B-D9CB-469F-A165-70867728950E",
         "taskName":"x","startTime":1.5,"endTime":null,"projectId":null,"note":null,
-        "hourlyRate":null,"isInvoiced":true})") << false
-                                          << 1;
-    QTest::newRow("entry with all, lower-case UUID") << wrap(R"({"isInvoiced":true,"hourlyRate":90.5,
+        "hourlyRate":null,"isInvoiced":true})")
+                                          << false << 1;
+    QTest::newRow("entry with all, lower-case UUID")
+        << wrap(R"({"isInvoiced":true,"hourlyRate":90.5,
         "note":"n","projectId":"6ba7b810-9dad-11d1-80b4-00c04fd430c8","endTime":794416029.25,
         "startTime":794412429,"taskName":"x","id":"0f8fad5b-d9cb-469f-a165-70867728950e","x":{}})")
-                                                     << false << 1;
+        << false << 1;
+    QTest::newRow("escaped key and UUID text")
+        << QByteArray(
+               R"([{"\u0069d":"\u0036BA7B810-9DAD-11D1-80B4-00C04FD430C8","name":"W\u00e4","entries":[]}])")
+        << false << 0;
+    QTest::newRow("first of equal keys counts")
+        << QByteArray(
+               R"([{"id":"6BA7B810-9DAD-11D1-80B4-00C04FD430C8","name":"A","entries":[],"name":5,"entries":7}])")
+        << false << 0;
+    QTest::newRow("unknown nested values, white space")
+        << QByteArray(" \n[ {\"x\" : {\"a\": [1, {\"b\": null}, \"\\n\", -2.5e3, true]},"
+                      " \"id\":\"6BA7B810-9DAD-11D1-80B4-00C04FD430C8\",\"name\":\"W\",\"entries\":"
+                      "[ ] } ]\n")
+        << false << 0;
 }
 
 void StoreJsonTest::projectsAccepted() {
@@ -136,12 +152,18 @@ void StoreJsonTest::projectsAccepted() {
     if (entryCount == 1) {
         QCOMPARE(project.entries.first().id, QUuid::fromString(QLatin1String(entryId)));
     }
+    if (QTest::currentDataTag() == QLatin1String("escaped key and UUID text")) {
+        QCOMPARE(project.name, QStringLiteral("Wä"));
+    } else if (QTest::currentDataTag() == QLatin1String("first of equal keys counts")) {
+        QCOMPARE(project.name, QStringLiteral("A"));
+    }
 }
 
 void StoreJsonTest::projectsRejected_data() {
     QTest::addColumn<QByteArray>("json");
     QTest::newRow("not JSON") << QByteArray("[{\"id\":");
-    QTest::newRow("object at top") << QByteArray(R"({"id":"6BA7B810-9DAD-11D1-80B4-00C04FD430C8"})");
+    QTest::newRow("object at top")
+        << QByteArray(R"({"id":"6BA7B810-9DAD-11D1-80B4-00C04FD430C8"})");
     QTest::newRow("element not an object") << QByteArray("[1]");
     QTest::newRow("project without entries")
         << QByteArray(R"([{"id":"6BA7B810-9DAD-11D1-80B4-00C04FD430C8","name":"Web"}])");
@@ -151,12 +173,11 @@ void StoreJsonTest::projectsRejected_data() {
         R"([{"id":"6BA7B810-9DAD-11D1-80B4-00C04FD430C8","name":"W","hourlyRate":"85","entries":[]}])");
     QTest::newRow("id with braces") << QByteArray(
         R"([{"id":"{6BA7B810-9DAD-11D1-80B4-00C04FD430C8}","name":"W","entries":[]}])");
-    QTest::newRow("id not a UUID")
-        << QByteArray(R"([{"id":"project-1","name":"W","entries":[]}])");
-    QTest::newRow("entries not an array") << QByteArray(
-        R"([{"id":"6BA7B810-9DAD-11D1-80B4-00C04FD430C8","name":"W","entries":{}}])");
-    QTest::newRow("entry without isInvoiced") << wrap(
-        R"({"id":"0F8FAD5B-D9CB-469F-A165-70867728950E","taskName":"x","startTime":1})");
+    QTest::newRow("id not a UUID") << QByteArray(R"([{"id":"project-1","name":"W","entries":[]}])");
+    QTest::newRow("entries not an array")
+        << QByteArray(R"([{"id":"6BA7B810-9DAD-11D1-80B4-00C04FD430C8","name":"W","entries":{}}])");
+    QTest::newRow("entry without isInvoiced")
+        << wrap(R"({"id":"0F8FAD5B-D9CB-469F-A165-70867728950E","taskName":"x","startTime":1})");
     QTest::newRow("isInvoiced as number") << wrap(
         R"({"id":"0F8FAD5B-D9CB-469F-A165-70867728950E","taskName":"x","startTime":1,"isInvoiced":0})");
     QTest::newRow("startTime as text") << wrap(
@@ -169,6 +190,28 @@ void StoreJsonTest::projectsRejected_data() {
         R"({"id":"0F8FAD5B-D9CB-469F-A165-70867728950E","taskName":"x","startTime":1,"note":5,"isInvoiced":false})");
     QTest::newRow("taskName missing") << wrap(
         R"({"id":"0F8FAD5B-D9CB-469F-A165-70867728950E","startTime":1,"isInvoiced":false})");
+    QTest::newRow("empty input") << QByteArray("");
+    QTest::newRow("null at top") << QByteArray("null");
+    QTest::newRow("trailing content") << QByteArray("[] x");
+    QTest::newRow("two arrays") << QByteArray("[][]");
+    QTest::newRow("not closed") << QByteArray("[[]");
+    QTest::newRow("malformed value under an unknown key") << QByteArray(
+        R"([{"id":"6BA7B810-9DAD-11D1-80B4-00C04FD430C8","name":"W","entries":[],"x":[1,,2]}])");
+    QTest::newRow("malformed literal under an unknown key") << QByteArray(
+        R"([{"id":"6BA7B810-9DAD-11D1-80B4-00C04FD430C8","name":"W","entries":[],"x":tru}])");
+    QTest::newRow("malformed Boolean") << wrap(
+        R"({"id":"0F8FAD5B-D9CB-469F-A165-70867728950E","taskName":"x","startTime":1,"isInvoiced":tru})");
+    QTest::newRow("malformed number") << wrap(
+        R"({"id":"0F8FAD5B-D9CB-469F-A165-70867728950E","taskName":"x","startTime":01,"isInvoiced":false})");
+    QTest::newRow("number out of range") << wrap(
+        R"({"id":"0F8FAD5B-D9CB-469F-A165-70867728950E","taskName":"x","startTime":1e999,"isInvoiced":false})");
+    QTest::newRow("bad escape in a text") << wrap(
+        R"({"id":"0F8FAD5B-D9CB-469F-A165-70867728950E","taskName":"\x","startTime":1,"isInvoiced":false})");
+    QTest::newRow("UUID with a blank after it") << QByteArray(
+        R"([{"id":"6BA7B810-9DAD-11D1-80B4-00C04FD430C8 ","name":"W","entries":[]}])");
+    QTest::newRow("UUID one digit short")
+        << QByteArray(R"([{"id":"6BA7B810-9DAD-11D1-80B4-00C04FD430C","name":"W","entries":[]}])");
+    QTest::newRow("entry not an object") << wrap(R"("eintrag")");
     QTest::newRow("one bad project among good ones")
         << QByteArray(R"([{"id":"6BA7B810-9DAD-11D1-80B4-00C04FD430C8","name":"A","entries":[]},
                           {"id":"6BA7B810-9DAD-11D1-80B4-00C04FD430C9","name":"B"}])");
@@ -179,6 +222,20 @@ void StoreJsonTest::projectsRejected() {
     QString error;
     QVERIFY(!decodeProjects(json, &error));
     QVERIFY(!error.isEmpty());
+}
+
+void StoreJsonTest::rejectionSaysWhatAndWhere() {
+    QString error;
+    QVERIFY(!decodeProjects(wrap(R"({"id":"0F8FAD5B-D9CB-469F-A165-70867728950E","taskName":"x",
+        "startTime":1})"),
+                            &error));
+    QCOMPARE(error, QStringLiteral("The data couldn't be read: the key \"isInvoiced\" is missing "
+                                   "at [0].entries[0]."));
+    QVERIFY(!decodeProjects(wrap(R"({"id":"0F8FAD5B-D9CB-469F-A165-70867728950E","taskName":"x",
+        "startTime":"1","isInvoiced":false})"),
+                            &error));
+    QCOMPARE(error, QStringLiteral("The data couldn't be read: expected a number but found a "
+                                   "string at [0].entries[0].startTime."));
 }
 
 void StoreJsonTest::projectsWrittenWithoutAbsentKeys() {
@@ -283,10 +340,11 @@ void StoreJsonTest::nonFiniteNumbersAreNotWritten() {
 namespace {
 
 QByteArray customerJson(const QString& gender, bool withTaxId = true) {
-    QString text = QStringLiteral(R"([{"id":"6BA7B810-9DAD-11D1-80B4-00C04FD430C8","firstName":"Max",
+    QString text =
+        QStringLiteral(R"([{"id":"6BA7B810-9DAD-11D1-80B4-00C04FD430C8","firstName":"Max",
         "name":"Muster","gender":%1,"company":"","address":"Hauptstr. 1","postalCode":"12345",
         "city":"Berlin","email":"","phone":""%2}])")
-                       .arg(gender, withTaxId ? QStringLiteral(R"(,"taxId":"DE123")") : QString());
+            .arg(gender, withTaxId ? QStringLiteral(R"(,"taxId":"DE123")") : QString());
     return text.toUtf8();
 }
 
@@ -336,8 +394,8 @@ void StoreJsonTest::customersWritten() {
     QVERIFY(bytes->contains('\n'));
     const QJsonObject object = parsed(*bytes).at(0).toObject();
     QCOMPARE(sortedKeys(object),
-             (QStringList{"address", "city", "company", "email", "firstName", "gender", "id", "name",
-                          "phone", "postalCode", "taxId"}));
+             (QStringList{"address", "city", "company", "email", "firstName", "gender", "id",
+                          "name", "phone", "postalCode", "taxId"}));
     QCOMPARE(object.value("gender").toString(), QStringLiteral("w"));
     QCOMPARE(object.value("company").toString(), QString());
     QCOMPARE(*decodeCustomers(*bytes, &error), QList<Customer>{customer});
@@ -353,7 +411,8 @@ void StoreJsonTest::savedNotesReadAndRejected() {
     QVERIFY(!decodeSavedNotes(R"([{"name":"Zahlung","id":"6BA7B810-9DAD-11D1-80B4-00C04FD430C8"}])",
                               &error));
     QVERIFY(!decodeSavedNotes(
-        R"([{"content":null,"name":"Zahlung","id":"6BA7B810-9DAD-11D1-80B4-00C04FD430C8"}])", &error));
+        R"([{"content":null,"name":"Zahlung","id":"6BA7B810-9DAD-11D1-80B4-00C04FD430C8"}])",
+        &error));
     const auto bytes = encodeSavedNotes(*notes, &error);
     QVERIFY(bytes && bytes->contains('\n'));
     QCOMPARE(*decodeSavedNotes(*bytes, &error), *notes);
@@ -368,7 +427,8 @@ void StoreJsonTest::archiveReadAndRejected_data() {
     QTest::newRow("customer null")
         << head + R"("date":1,"customerName":null,"entryIDs":[]}])" << true << false;
     QTest::newRow("customer and ids")
-        << head + R"("date":1,"customerName":"Muster","entryIDs":["0F8FAD5B-D9CB-469F-A165-70867728950E"]}])"
+        << head +
+               R"("date":1,"customerName":"Muster","entryIDs":["0F8FAD5B-D9CB-469F-A165-70867728950E"]}])"
         << true << true;
     QTest::newRow("no entryIDs") << head + R"("date":1}])" << false << false;
     QTest::newRow("bad id in entryIDs")
@@ -412,14 +472,16 @@ void StoreJsonTest::archiveWrittenCompactWithoutAbsentCustomer() {
     QCOMPARE(array.at(1).toObject().value("customerName").toString(), QStringLiteral("Muster"));
     QCOMPARE(array.at(0).toObject().value("entryIDs").toArray().at(0).toString(),
              QLatin1String(entryId));
-    QCOMPARE(*decodeArchivedInvoices(*bytes, &error), (QList<ArchivedInvoice>{invoice, withCustomer}));
+    QCOMPARE(*decodeArchivedInvoices(*bytes, &error),
+             (QList<ArchivedInvoice>{invoice, withCustomer}));
 }
 
 void StoreJsonTest::settingsReadAndRejected_data() {
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<bool>("readable");
     QTest::newRow("all keys, any order")
-        << QByteArray(R"({"invoiceRounding":"Aufrunden","timeRounding":"5 Minuten","openLastProject":false,
+        << QByteArray(
+               R"({"invoiceRounding":"Aufrunden","timeRounding":"5 Minuten","openLastProject":false,
             "startMinimized":true,"launchAtStartup":true,"colorScheme":"Dunkel","extra":1})")
         << true;
     QTest::newRow("unknown texts are still readable")
@@ -451,7 +513,8 @@ void StoreJsonTest::settingsReadAndRejected() {
         QVERIFY(!error.isEmpty());
     } else if (QTest::currentDataTag() == QLatin1String("all keys, any order")) {
         QCOMPARE(settings->colorScheme, QStringLiteral("Dunkel"));
-        QVERIFY(settings->launchAtStartup && settings->startMinimized && !settings->openLastProject);
+        QVERIFY(settings->launchAtStartup && settings->startMinimized &&
+                !settings->openLastProject);
         QCOMPARE(settings->invoiceRounding, QStringLiteral("Aufrunden"));
     }
 }
@@ -507,7 +570,8 @@ void StoreJsonTest::earnings_data() {
     QTest::newRow("passed rate") << std::optional<double>() << std::optional<double>(80) << 120.0
                                  << QStringLiteral("120,00") + nbsp + QStringLiteral("€");
     QTest::newRow("own rate") << std::optional<double>(1000.25) << std::optional<double>(80)
-                              << 1500.375 << QStringLiteral("1.500,38") + nbsp + QStringLiteral("€");
+                              << 1500.375
+                              << QStringLiteral("1.500,38") + nbsp + QStringLiteral("€");
     QTest::newRow("no rate at all")
         << std::optional<double>() << std::optional<double>() << 0.0 << QStringLiteral("--");
 }
@@ -548,13 +612,36 @@ void StoreJsonTest::addressBlock_data() {
     QTest::addColumn<QString>("postalCode");
     QTest::addColumn<QString>("city");
     QTest::addColumn<QString>("address");
-    QTest::newRow("city only") << "" << "" << "" << "" << "Berlin" << "Berlin";
-    QTest::newRow("postal code only") << "" << "" << "" << "12345" << "" << "12345";
-    QTest::newRow("company first") << "" << "" << "ACME" << "12345" << "Berlin"
+    QTest::newRow("city only") << ""
+                               << ""
+                               << ""
+                               << ""
+                               << "Berlin"
+                               << "Berlin";
+    QTest::newRow("postal code only") << ""
+                                      << ""
+                                      << ""
+                                      << "12345"
+                                      << ""
+                                      << "12345";
+    QTest::newRow("company first") << ""
+                                   << ""
+                                   << "ACME"
+                                   << "12345"
+                                   << "Berlin"
                                    << "ACME\nHauptstr. 1\n12345 Berlin";
-    QTest::newRow("blank postal code") << "Max" << "Muster" << "" << " " << ""
+    QTest::newRow("blank postal code") << "Max"
+                                       << "Muster"
+                                       << ""
+                                       << " "
+                                       << ""
                                        << "Frau Max Muster\nHauptstr. 1\n";
-    QTest::newRow("surname only") << "" << "Muster" << "" << "" << "" << "Frau Muster\nHauptstr. 1";
+    QTest::newRow("surname only") << ""
+                                  << "Muster"
+                                  << ""
+                                  << ""
+                                  << ""
+                                  << "Frau Muster\nHauptstr. 1";
 }
 
 void StoreJsonTest::addressBlock() {
