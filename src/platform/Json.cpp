@@ -75,15 +75,22 @@ bool isNumber(simdjson::dom::element_type type) {
 } // namespace
 
 void writeUuidChars(const QUuid& id, char* out) {
-    const unsigned char raw[16] = {
-        (unsigned char)(id.data1 >> 24), (unsigned char)(id.data1 >> 16),
-        (unsigned char)(id.data1 >> 8),  (unsigned char)id.data1,
-        (unsigned char)(id.data2 >> 8),  (unsigned char)id.data2,
-        (unsigned char)(id.data3 >> 8),  (unsigned char)id.data3,
-        id.data4[0],                     id.data4[1],
-        id.data4[2],                     id.data4[3],
-        id.data4[4],                     id.data4[5],
-        id.data4[6],                     id.data4[7]};
+    const unsigned char raw[16] = {(unsigned char)(id.data1 >> 24),
+                                   (unsigned char)(id.data1 >> 16),
+                                   (unsigned char)(id.data1 >> 8),
+                                   (unsigned char)id.data1,
+                                   (unsigned char)(id.data2 >> 8),
+                                   (unsigned char)id.data2,
+                                   (unsigned char)(id.data3 >> 8),
+                                   (unsigned char)id.data3,
+                                   id.data4[0],
+                                   id.data4[1],
+                                   id.data4[2],
+                                   id.data4[3],
+                                   id.data4[4],
+                                   id.data4[5],
+                                   id.data4[6],
+                                   id.data4[7]};
     for (int i = 0; i < 16; ++i) {
         std::memcpy(out + uuidDigitPositions[i], hexPairs[raw[i]].data(), 2);
     }
@@ -390,7 +397,8 @@ inline char* putAscii(char* p, unsigned c) {
 
 } // namespace
 
-Encoder::Encoder(bool pretty) : m_pretty(pretty) {}
+Encoder::Encoder(bool pretty)
+    : m_pretty(pretty) {}
 
 void Encoder::writeIndent(qsizetype depth) {
     const size_t count = size_t(depth) * 2;
@@ -442,13 +450,21 @@ void Encoder::end(char bracket) {
     m_out.put(bracket);
 }
 
-void Encoder::startObject() { start(true, '{'); }
+void Encoder::startObject() {
+    start(true, '{');
+}
 
-void Encoder::endObject() { end('}'); }
+void Encoder::endObject() {
+    end('}');
+}
 
-void Encoder::startArray() { start(false, '['); }
+void Encoder::startArray() {
+    start(false, '[');
+}
 
-void Encoder::endArray() { end(']'); }
+void Encoder::endArray() {
+    end(']');
+}
 
 void Encoder::writeRaw(const char* text, size_t length) {
     m_out.reserve(length);
@@ -599,9 +615,13 @@ QString Encoder::error() const {
     return m_error;
 }
 
-QByteArray Encoder::bytes() const { return m_out.copy(); }
+QByteArray Encoder::bytes() const {
+    return m_out.copy();
+}
 
-QByteArray Encoder::takeBytes() { return m_out.take(); }
+QByteArray Encoder::takeBytes() {
+    return m_out.take();
+}
 
 bool OutputBuffer::flushToSink() {
     if (!m_sink) {

@@ -355,9 +355,10 @@ void PlatformTest::jsonEncoderLayout() {
     };
     Json::Encoder pretty(true);
     write(pretty);
-    QCOMPARE(pretty.takeBytes(), QByteArray("{\n  \"a\": [\n    1,\n    {\n      \"b\": []\n    },\n"
-                                            "    {},\n    -0.25\n  ],\n  \"c\": false,\n"
-                                            "  \"d\": null\n}"));
+    QCOMPARE(pretty.takeBytes(),
+             QByteArray("{\n  \"a\": [\n    1,\n    {\n      \"b\": []\n    },\n"
+                        "    {},\n    -0.25\n  ],\n  \"c\": false,\n"
+                        "  \"d\": null\n}"));
     Json::Encoder compact(false);
     write(compact);
     QCOMPARE(compact.takeBytes(), QByteArray(R"({"a":[1,{"b":[]},{},-0.25],"c":false,"d":null})"));
@@ -371,8 +372,8 @@ void PlatformTest::jsonEncoderEscapes_data() {
     QTest::newRow("quote and backslash after a plain run")
         << QStringLiteral("Besprechung \"Kick-off\" C:\\")
         << QByteArray(R"("Besprechung \"Kick-off\" C:\\")");
-    QTest::newRow("control characters") << QStringLiteral("a\nb\tc\x01\x1f\b\f\r")
-                                        << QByteArray(R"("a\nb\tc\u0001\u001F\b\f\r")");
+    QTest::newRow("control characters")
+        << QStringLiteral("a\nb\tc\x01\x1f\b\f\r") << QByteArray(R"("a\nb\tc\u0001\u001F\b\f\r")");
     QTest::newRow("slash stays") << QStringLiteral("a/b") << QByteArray(R"("a/b")");
     QTest::newRow("umlauts and euro")
         << QStringLiteral("Größe 5 €") << QStringLiteral("\"Größe 5 €\"").toUtf8();
