@@ -93,10 +93,10 @@ public:
     // Published state.
     const QList<Project>& projects() const { return m_projects; }
     int selectedProjectIndex() const { return m_selectedProjectIndex; }
-    void setSelectedProjectIndex(int index); // notifies; writes nothing
+    void setSelectedProjectIndex(int index); // notifies when it differs; writes nothing
     const QHash<QUuid, ActiveEntryState>& activeEntries() const { return m_activeEntries; }
     const QList<Customer>& customers() const { return m_customers; }
-    void setCustomers(const QList<Customer>& customers); // notifies; writes nothing
+    void setCustomers(const QList<Customer>& customers); // notifies when it differs; writes nothing
     const QList<SavedNote>& savedNotes() const { return m_savedNotes; }
     const QList<ArchivedInvoice>& archivedInvoices() const { return m_archivedInvoices; }
 

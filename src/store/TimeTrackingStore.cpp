@@ -54,12 +54,20 @@ QString TimeTrackingStore::archiveFilePath() {
     return StoreFiles::documentsFile(QStringLiteral("archivedInvoices.json"));
 }
 
+// The two assignable properties notify only when the value changes, so a view
+// that writes back what it shows does not start a round of updates.
 void TimeTrackingStore::setSelectedProjectIndex(int index) {
+    if (m_selectedProjectIndex == index) {
+        return;
+    }
     m_selectedProjectIndex = index;
     Q_EMIT changed();
 }
 
 void TimeTrackingStore::setCustomers(const QList<Customer>& customers) {
+    if (m_customers == customers) {
+        return;
+    }
     m_customers = customers;
     Q_EMIT changed();
 }

@@ -293,13 +293,16 @@ void StoreTest::tickAndChangeSignals() {
     const QUuid id = store.activeEntries().begin().key();
     store.pauseTracking(id);
     store.resumeTracking(id);
+    store.addProject(QStringLiteral("Zweites"), std::nullopt);
     store.setSelectedProjectIndex(0);
-    QCOMPARE(changed.size(), 4);
-    store.pauseTracking(QUuid::createUuid()); // nothing changes, nothing is announced
+    QCOMPARE(changed.size(), 5);
+    // Nothing changes, nothing is announced.
+    store.setSelectedProjectIndex(0);
+    store.pauseTracking(QUuid::createUuid());
     store.deleteProject(7);
-    QCOMPARE(changed.size(), 4);
+    QCOMPARE(changed.size(), 5);
     QVERIFY(tick.wait(2000));
-    QCOMPARE(changed.size(), 4); // a tick changes nothing
+    QCOMPARE(changed.size(), 5); // a tick changes nothing
 }
 
 void StoreTest::cleanupRemovesLegacyKeysInOrder() {
