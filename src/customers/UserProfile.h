@@ -69,7 +69,7 @@ public:
 
     // Opens the logo-picker window; the chosen image's bytes become logoData.
     void loadLogoFromFile();
-    QWidget* logoPickerWindow() const { return m_logoPickerWindow; }
+    QWidget* logoPickerWindow() const;
 
     // Tests: how often "profile.json" has been written by this instance.
     int profileWriteCount() const { return m_profileWriteCount; }

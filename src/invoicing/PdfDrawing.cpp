@@ -84,8 +84,9 @@ QSizeF layOut(const QString& text, const Pdf::TextStyle& style, std::optional<do
     const QFont& font = fontFor(style);
     const double lineHeight = lineHeightFor(font);
     const Pdf::Paragraph paragraph = style.paragraph.value_or(Pdf::Paragraph{});
+    const bool wraps = boxWidth && paragraph.wraps;
     QTextOption option;
-    option.setWrapMode(boxWidth ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    option.setWrapMode(wraps ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     double top = 0;
     double widest = 0;
     const QStringList paragraphs = text.split(QLatin1Char('\n'));
@@ -112,18 +113,17 @@ QSizeF layOut(const QString& text, const Pdf::TextStyle& style, std::optional<do
                 break;
             }
             const double indent = first ? paragraph.firstLineHeadIndent : paragraph.headIndent;
-            const double available =
-                boxWidth ? std::max(0.0, *boxWidth - indent) + slack : unlimitedWidth;
-            line.setLineWidth(available);
+            const double available = boxWidth ? std::max(0.0, *boxWidth - indent) : unlimitedWidth;
+            line.setLineWidth(wraps ? available + slack : unlimitedWidth);
             const double natural = line.naturalTextWidth();
             double x = indent;
             if (boxWidth) {
                 if (paragraph.alignment == Pdf::Alignment::Right) {
-                    x += available - slack - natural;
+                    x += available - natural;
                 } else if (paragraph.alignment == Pdf::Alignment::Center) {
-                    x += (available - slack - natural) / 2;
+                    x += (available - natural) / 2;
                 }
-                overflows = overflows || natural > available;
+                overflows = overflows || (wraps && natural > available + slack);
             }
             line.setPosition(QPointF(x, top));
             widest = std::max(widest, indent + natural);

@@ -30,6 +30,9 @@ struct Paragraph {
     Alignment alignment = Alignment::Left;
     double firstLineHeadIndent = 0;
     double headIndent = 0;
+    // False: each paragraph stays one line, aligned in the rectangle even when
+    // it is wider (for figures, which must never lose a part).
+    bool wraps = true;
 };
 
 // Text is always set in DejaVu Sans, so it breaks the same way on every machine.

@@ -256,6 +256,22 @@ private slots:
         QVERIFY(wrappedInk.right() <= 220.5 && low(wrappedInk) >= 600);
     }
 
+    void figuresStayOnOneLine() {
+        // Wider than its cell: still one line, right-aligned, nothing cut.
+        TextStyle figure = aligned(Pdf::Alignment::Right);
+        figure.paragraph->wraps = false;
+        const QRectF cell(300, 600, 40, 14);
+        const QImage page = drawOnePage(
+            [&](PdfDocument& d) { d.drawText(QStringLiteral("10 Std., 30 Min."), cell, figure); });
+        const QRectF ink = inkInPoints(page);
+        QVERIFY(qAbs(ink.right() - cell.right()) < 1.5);
+        QVERIFY(ink.left() < cell.left() - 30);
+        QVERIFY(low(ink) >= low(cell));
+        const QSizeF size = PdfDocument::measure(QStringLiteral("10 Std., 30 Min."), figure);
+        QVERIFY2(qAbs(ink.width() - size.width()) < 3,
+                 qPrintable(QStringLiteral("%1 %2").arg(ink.width()).arg(size.width())));
+    }
+
     void textAtPointSitsOnThePoint() {
         const TextStyle style{12, true, Pdf::Colors::black, std::nullopt};
         const QString text = QStringLiteral("Zeiterfassung: Website");
