@@ -410,7 +410,9 @@ void UserProfile::saveLogoData() {
         QStringLiteral("Logo erfolgreich in Datei gespeichert: %1 (%2 Bytes)").arg(path).arg(size));
 }
 
-QWidget* UserProfile::logoPickerWindow() const { return m_logoPickerWindow; }
+QWidget* UserProfile::logoPickerWindow() const {
+    return m_logoPickerWindow;
+}
 
 void UserProfile::loadLogoFromFile() {
     QTimer::singleShot(0, this, &UserProfile::openLogoPicker);
