@@ -1,6 +1,7 @@
 #include "invoicing/InvoiceGenerator.h"
 
 #include "customers/UserProfile.h"
+#include "invoicing/DocumentFormats.h"
 #include "invoicing/PdfDrawing.h"
 #include "platform/Clock.h"
 #include "platform/Formatting.h"
@@ -64,14 +65,13 @@ void drawHeadBar(PdfDocument& document, const QList<Column>& columns, double bar
     }
 }
 
-QString dateAndTime(Date date) {
-    return Formatting::withPattern(date, QStringLiteral("dd.MM.yyyy")) + QLatin1Char('\n') +
-           Formatting::withPattern(date, QStringLiteral("HH:mm"));
+QString dateAndTime(const DocumentFormats& formats, Date date) {
+    return formats.day(date) + QLatin1Char('\n') + formats.timeOfDay(date);
 }
 
-QString rowDuration(double seconds) {
-    const std::optional<QString> text = Formatting::durationInUnits(
-        seconds, Formatting::Units::HoursMinutes, Formatting::UnitsStyle::Abbreviated, false);
+QString rowDuration(DocumentFormats& formats, double seconds) {
+    const std::optional<QString> text =
+        formats.hoursAndMinutes(seconds, Formatting::UnitsStyle::Abbreviated, false);
     if (!text) {
         return QStringLiteral("-");
     }
@@ -84,12 +84,6 @@ QString rowDuration(double seconds) {
         }
     }
     return unbroken;
-}
-
-QString totalDuration(double seconds) {
-    return Formatting::durationInUnits(seconds, Formatting::Units::HoursMinutes,
-                                       Formatting::UnitsStyle::Full, false)
-        .value_or(QStringLiteral("-"));
 }
 
 void drawLogo(PdfDocument& document, const std::optional<QByteArray>& logoData) {
@@ -170,6 +164,7 @@ void InvoiceGenerator::drawTimeRecord(PdfDocument& document, const Project& proj
         return a.startTime > b.startTime;
     });
 
+    DocumentFormats formats;
     double totalSeconds = 0;
     double totalEarnings = 0;
     for (qsizetype i = 0; i < entries.size(); ++i) {
@@ -185,12 +180,13 @@ void InvoiceGenerator::drawTimeRecord(PdfDocument& document, const Project& proj
         }
         const double duration = entry.endTime->secondsSince(entry.startTime);
         totalSeconds += duration;
-        QVarLengthArray<QString, 5> cells{entry.taskName, dateAndTime(entry.startTime),
-                                          dateAndTime(*entry.endTime), rowDuration(duration)};
+        QVarLengthArray<QString, 5> cells{entry.taskName, dateAndTime(formats, entry.startTime),
+                                          dateAndTime(formats, *entry.endTime),
+                                          rowDuration(formats, duration)};
         if (rate) {
             const double earnings = duration / 3600.0 * *rate;
             totalEarnings += earnings;
-            cells.append(Formatting::currency(earnings));
+            cells.append(formats.currency(earnings));
         }
         if (i % 2 == 1) {
             document.fillRect(QRectF(50, y - rowHeight, cw, rowHeight), Pdf::Colors::lightGray);
@@ -221,10 +217,12 @@ void InvoiceGenerator::drawTimeRecord(PdfDocument& document, const Project& proj
     }
 
     document.fillRect(QRectF(50, y - 5, cw, 2), Pdf::Colors::darkGray);
-    document.drawText(QStringLiteral("Gesamtdauer: ") + totalDuration(totalSeconds),
+    document.drawText(QStringLiteral("Gesamtdauer: ") +
+                          formats.hoursAndMinutes(totalSeconds, Formatting::UnitsStyle::Full, false)
+                              .value_or(QStringLiteral("-")),
                       QRectF(50, y - 40, cw, 20), totalStyle);
     if (rate) {
-        document.drawText(QStringLiteral("Gesamtverdienst: ") + Formatting::currency(totalEarnings),
+        document.drawText(QStringLiteral("Gesamtverdienst: ") + formats.currency(totalEarnings),
                           QRectF(50, y - 65, cw, 20), totalStyle);
     }
     if (hasBank) {

@@ -1,6 +1,7 @@
 #include "invoicing/UpdatedInvoiceTemplate.h"
 
 #include "customers/UserProfile.h"
+#include "invoicing/DocumentFormats.h"
 #include "invoicing/PdfDrawing.h"
 #include "platform/Calendar.h"
 #include "platform/Clock.h"
@@ -62,16 +63,6 @@ const TextStyle title = style(16, true, Alignment::Left);
 const TextStyle figureRight = style(10, false, Alignment::Right, false);
 const TextStyle boldFigureLeft = style(10, true, Alignment::Left, false);
 const TextStyle boldFigureRight = style(10, true, Alignment::Right, false);
-
-QString amountText(double amount) {
-    return Formatting::currencyText(amount).value_or(QString());
-}
-
-QString durationText(double seconds) {
-    return Formatting::durationInUnits(seconds, Formatting::Units::HoursMinutes,
-                                       Formatting::UnitsStyle::Abbreviated, true)
-        .value_or(QString());
-}
 
 QString salutation(const std::optional<Customer>& customer) {
     QString line = QStringLiteral("Sehr geehrte");
@@ -216,6 +207,14 @@ void UpdatedInvoiceTemplate::drawInvoice(PdfDocument& document, const Project& p
         return a.startTime < b.startTime;
     });
 
+    DocumentFormats formats;
+    const auto amountText = [&](double amount) {
+        return formats.currencyText(amount).value_or(QString());
+    };
+    const auto durationText = [&](double seconds) {
+        return formats.hoursAndMinutes(seconds, Formatting::UnitsStyle::Abbreviated, true)
+            .value_or(QString());
+    };
     double total = 0;
     for (const TimeEntry& entry : entries) {
         if (y < pageBreakBelow) {
