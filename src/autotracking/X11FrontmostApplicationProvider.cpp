@@ -3,7 +3,9 @@
 #include "autotracking/AppIcons.h"
 #include "autotracking/DesktopEntries.h"
 
+#include <QCoreApplication>
 #include <QHash>
+#include <QSocketNotifier>
 
 #include <chrono>
 #include <cstdlib>
@@ -70,6 +72,9 @@ private:
     SteadyClock::time_point m_retryAt{};
     QHash<xcb_window_t, Window> m_windows;
     DesktopEntries m_entries;
+    // Reads the events of described windows as they come, also while nobody
+    // asks (tracking off), so they never pile up in the server.
+    std::unique_ptr<QSocketNotifier> m_notifier;
 };
 
 bool X11FrontmostApplicationProvider::connectIfNeeded() {
@@ -117,6 +122,12 @@ bool X11FrontmostApplicationProvider::connectIfNeeded() {
         return false;
     }
     m_connection = connection;
+    if (QCoreApplication::instance()) {
+        m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(connection),
+                                                       QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(),
+                         [this] { handleEvents(); });
+    }
     m_root = screens.data->root;
     m_activeWindowAtom = atoms[0];
     m_iconAtom = atoms[1];
@@ -125,6 +136,7 @@ bool X11FrontmostApplicationProvider::connectIfNeeded() {
 }
 
 void X11FrontmostApplicationProvider::disconnect() {
+    m_notifier.reset();
     if (m_connection) {
         xcb_disconnect(m_connection);
         m_connection = nullptr;
@@ -156,6 +168,9 @@ void X11FrontmostApplicationProvider::handleEvents() {
             break; // errors of requests nobody waits for (a window already gone) and the rest
         }
         std::free(event);
+    }
+    if (m_notifier && xcb_connection_has_error(m_connection)) {
+        m_notifier->setEnabled(false); // a closed socket stays readable; the next call reconnects
     }
 }
 
