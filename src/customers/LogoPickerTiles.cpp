@@ -1,5 +1,8 @@
 #include "customers/LogoPickerTiles.h"
 
+#include "ui/CustomStyles.h"
+#include "ui/Icons.h"
+
 #include <QApplication>
 #include <QFutureWatcher>
 #include <QPainter>
@@ -17,12 +20,21 @@ constexpr int symbol = 40;
 constexpr int thumbnail = 80;
 constexpr int nameSpacing = 6;
 constexpr qreal radius = 8;
-const QColor accent(0, 122, 255);
+QColor accent() {
+    return CustomStyles::color(QApplication::palette(), CustomStyles::SystemColor::accent);
+}
 
 QFont captionFont() {
-    QFont font = QApplication::font();
-    font.setPointSizeF(std::max(8.0, font.pointSizeF() * 0.85));
-    return font;
+    return CustomStyles::font(CustomStyles::TextStyle::caption);
+}
+
+// The shared symbol when the icon table has it, else the style's own.
+QIcon symbolIcon(const char* symbol, const QColor& color, QStyle::StandardPixmap fallback) {
+    const QString name = QLatin1String(symbol);
+    if (!Icons::fileFor(name).isEmpty()) {
+        return Icons::icon(name, color, symbol == QLatin1String("arrow.up") ? 20 : 40);
+    }
+    return QApplication::style()->standardIcon(fallback);
 }
 
 // Up to two centred lines; the rest of a long name is elided on the second.
@@ -151,8 +163,17 @@ void LogoTileModel::takeThumbnail(quint64 generation, const QString& path, const
 
 LogoTileDelegate::LogoTileDelegate(QObject* parent)
     : QStyledItemDelegate(parent)
-    , m_folderIcon(QApplication::style()->standardIcon(QStyle::SP_DirIcon))
-    , m_fileIcon(QApplication::style()->standardIcon(QStyle::SP_FileIcon)) {}
+    , m_folderIcon(symbolIcon("folder", accent(), QStyle::SP_DirIcon))
+    , m_fileIcon(symbolIcon(
+          "doc", CustomStyles::color(QApplication::palette(), CustomStyles::SystemColor::secondary),
+          QStyle::SP_FileIcon)) {}
+
+QIcon LogoTileDelegate::upIcon() {
+    return symbolIcon(
+        "arrow.up",
+        CustomStyles::color(QApplication::palette(), CustomStyles::SystemColor::primary),
+        QStyle::SP_ArrowUp);
+}
 
 QSize LogoTileDelegate::tileSize() {
     const QFontMetrics metrics(captionFont());
@@ -176,13 +197,13 @@ void LogoTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     clip.addRoundedRect(tile, radius, radius);
     painter->setClipPath(clip);
     if (selected) {
-        QColor background = accent;
+        QColor background = accent();
         background.setAlphaF(0.1);
         painter->fillRect(tile, background);
     }
     const QRect boxRect(tile.left() + margin, tile.top() + margin, box, box);
     if (selected) {
-        QColor fill = accent;
+        QColor fill = accent();
         fill.setAlphaF(0.2);
         QPainterPath rounded;
         rounded.addRoundedRect(boxRect, radius, radius);

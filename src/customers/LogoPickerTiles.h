@@ -53,6 +53,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     static QSize tileSize();
+    // The symbol of the up button.
+    static QIcon upIcon();
 
 private:
     QIcon m_folderIcon;

@@ -1,6 +1,7 @@
 #include "customers/LogoPickerView.h"
 
 #include "customers/LogoPickerTiles.h"
+#include "ui/CustomStyles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -123,16 +124,13 @@ void LogoPickerView::buildUi() {
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(standardMargin, standardMargin, standardMargin, standardMargin);
     m_upButton = new QPushButton(header);
-    m_upButton->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
+    m_upButton->setIcon(LogoTileDelegate::upIcon());
     m_upButton->setIconSize(QSize(20, 20));
     m_upButton->setToolTip(QStringLiteral("Übergeordneter Ordner"));
     m_upButton->setAccessibleName(m_upButton->toolTip());
     connect(m_upButton, &QPushButton::clicked, this, &LogoPickerView::navigateUp);
     m_folderName = new ElidedLabel(header);
-    QFont headline = m_folderName->font();
-    headline.setBold(true);
-    headline.setPointSizeF(headline.pointSizeF() * 1.1);
-    m_folderName->setFont(headline);
+    CustomStyles::setTextStyle(m_folderName, CustomStyles::TextStyle::headline);
     m_folderName->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* headerCancel = new QPushButton(QStringLiteral("Abbrechen"), header);
     connect(headerCancel, &QPushButton::clicked, this, &LogoPickerView::dismissRequested);
@@ -194,9 +192,7 @@ void LogoPickerView::buildUi() {
     m_error->setWordWrap(true);
     m_error->setAlignment(Qt::AlignCenter);
     m_error->setContentsMargins(standardMargin, standardMargin, standardMargin, standardMargin);
-    QPalette red = m_error->palette();
-    red.setColor(QPalette::WindowText, QColor(255, 59, 48));
-    m_error->setPalette(red);
+    CustomStyles::setTextColor(m_error, CustomStyles::SystemColor::red);
     auto* buttons = new QHBoxLayout();
     buttons->setContentsMargins(standardMargin, standardMargin, standardMargin, standardMargin);
     buttons->addStretch();
