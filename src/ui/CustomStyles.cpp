@@ -1,0 +1,159 @@
+#include "ui/CustomStyles.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+#include <QWidget>
+
+namespace {
+
+struct SchemeColors {
+    QColor window, primary, secondary, base, controlBackground, control, accent, red, tooltip;
+};
+
+// macOS-like system colours. The control colour is translucent, as it is there
+// in the dark appearance, so a selected or hovered control drawn at 70–90 %
+// over a control-coloured bar still stands out.
+SchemeColors schemeColors(bool dark) {
+    if (dark) {
+        return {QColor(0x2b, 0x2b, 0x2d), QColor(0xe6, 0xe6, 0xe8), QColor(255, 255, 255, 140),
+                QColor(0x1e, 0x1e, 0x1e), QColor(0x24, 0x24, 0x26), QColor(255, 255, 255, 34),
+                QColor(0x0a, 0x84, 0xff), QColor(0xff, 0x45, 0x3a), QColor(0x3a, 0x3a, 0x3c)};
+    }
+    return {QColor(0xec, 0xec, 0xec), QColor(0x1d, 0x1d, 0x1f), QColor(0, 0, 0, 128),
+            QColor(0xff, 0xff, 0xff), QColor(0xfa, 0xfa, 0xfa), QColor(0, 0, 0, 20),
+            QColor(0x00, 0x7a, 0xff), QColor(0xff, 0x3b, 0x30), QColor(0xff, 0xff, 0xf0)};
+}
+
+struct TextStyleFont {
+    CustomStyles::TextStyle style;
+    int pixelSize;
+    QFont::Weight weight;
+};
+
+// The text styles of the screens; sizes in pixels, as the popover's 370 × 650.
+constexpr TextStyleFont textStyles[] = {
+    {CustomStyles::TextStyle::title, 22, QFont::Normal},
+    {CustomStyles::TextStyle::headline, 13, QFont::Bold},
+    {CustomStyles::TextStyle::subheadline, 11, QFont::Normal},
+    {CustomStyles::TextStyle::body, 13, QFont::Normal},
+    {CustomStyles::TextStyle::footnote, 10, QFont::Normal},
+    {CustomStyles::TextStyle::caption, 10, QFont::Normal},
+    {CustomStyles::TextStyle::caption2, 9, QFont::Normal},
+};
+
+} // namespace
+
+namespace CustomStyles {
+
+void installApplicationStyle(bool dark) {
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setPalette(palette(dark));
+    QFont base = QApplication::font();
+    base.setPixelSize(textStyles[3].pixelSize);
+    QApplication::setFont(base);
+}
+
+QPalette palette(bool dark) {
+    const SchemeColors c = schemeColors(dark);
+    QPalette p;
+    p.setColor(QPalette::Window, c.window);
+    p.setColor(QPalette::WindowText, c.primary);
+    p.setColor(QPalette::Base, c.base);
+    p.setColor(QPalette::AlternateBase, c.controlBackground);
+    p.setColor(QPalette::Text, c.primary);
+    p.setColor(QPalette::Button, c.control);
+    p.setColor(QPalette::ButtonText, c.primary);
+    p.setColor(QPalette::PlaceholderText, c.secondary);
+    p.setColor(QPalette::Highlight, c.accent);
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Link, c.accent);
+    p.setColor(QPalette::LinkVisited, c.accent);
+    p.setColor(QPalette::BrightText, c.red);
+    p.setColor(QPalette::ToolTipBase, c.tooltip);
+    p.setColor(QPalette::ToolTipText, c.primary);
+    // Bevels Fusion derives its frames from.
+    const QColor frame = dark ? QColor(0x50, 0x50, 0x52) : QColor(0xb8, 0xb8, 0xbc);
+    p.setColor(QPalette::Light, dark ? QColor(0x48, 0x48, 0x4a) : Qt::white);
+    p.setColor(QPalette::Midlight, dark ? QColor(0x3c, 0x3c, 0x3e) : QColor(0xe4, 0xe4, 0xe6));
+    p.setColor(QPalette::Mid, frame);
+    p.setColor(QPalette::Dark, dark ? QColor(0x18, 0x18, 0x18) : QColor(0x9a, 0x9a, 0x9e));
+    p.setColor(QPalette::Shadow, QColor(0, 0, 0, dark ? 160 : 60));
+    for (QPalette::ColorRole textRole :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        p.setColor(QPalette::Disabled, textRole, withOpacity(c.primary, 0.3));
+    }
+    p.setColor(QPalette::Disabled, QPalette::Highlight, withOpacity(c.accent, 0.4));
+    p.setColor(QPalette::Disabled, QPalette::Base, c.base);
+    return p;
+}
+
+bool isDark(const QPalette& palette) {
+    return palette.color(QPalette::Window).lightness() < 128;
+}
+
+QPalette::ColorRole role(SystemColor color) {
+    switch (color) {
+    case SystemColor::primary:
+        return QPalette::WindowText;
+    case SystemColor::secondary:
+        return QPalette::PlaceholderText;
+    case SystemColor::control:
+        return QPalette::Button;
+    case SystemColor::textBackground:
+        return QPalette::Base;
+    case SystemColor::windowBackground:
+        return QPalette::Window;
+    case SystemColor::controlBackground:
+        return QPalette::AlternateBase;
+    case SystemColor::accent:
+        return QPalette::Highlight;
+    case SystemColor::red:
+        return QPalette::BrightText;
+    }
+    return QPalette::WindowText;
+}
+
+QColor color(const QPalette& palette, SystemColor systemColor) {
+    return palette.color(QPalette::Active, role(systemColor));
+}
+
+QColor color(const QWidget* widget, SystemColor systemColor) {
+    return color(widget->palette(), systemColor);
+}
+
+QColor withOpacity(QColor color, double opacity) {
+    color.setAlphaF(static_cast<float>(color.alphaF() * opacity));
+    return color;
+}
+
+QFont font(TextStyle style) {
+    QFont f = QApplication::font();
+    for (const TextStyleFont& entry : textStyles) {
+        if (entry.style == style) {
+            f.setPixelSize(entry.pixelSize);
+            f.setWeight(entry.weight);
+            break;
+        }
+    }
+    return f;
+}
+
+QFont font(TextStyle style, QFont::Weight weight) {
+    QFont f = font(style);
+    f.setWeight(weight);
+    return f;
+}
+
+void setTextStyle(QWidget* widget, TextStyle style) {
+    widget->setFont(font(style));
+}
+
+void setTextColor(QWidget* widget, SystemColor systemColor) {
+    widget->setForegroundRole(role(systemColor));
+}
+
+void applyScheme(QWidget* window, bool dark) {
+    window->setPalette(palette(dark));
+}
+
+} // namespace CustomStyles

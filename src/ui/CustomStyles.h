@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+
+class QWidget;
+
+// The look of every screen in one place: Fusion with a light and a dark
+// palette, the system colours the screens name mapped to palette roles, and
+// the text styles as one table of fonts.
+namespace CustomStyles {
+
+enum class SystemColor {
+    primary,           // label text
+    secondary,         // secondary label text
+    control,           // controls and the navigation bar
+    textBackground,    // text fields and list rows
+    windowBackground,  // behind a window's content
+    controlBackground, // behind grouped content (cards of the settings)
+    accent,            // blue
+    red,
+};
+
+enum class TextStyle { title, headline, subheadline, body, footnote, caption, caption2 };
+
+// Fusion and the application's palette (light or dark, as the desktop prefers).
+void installApplicationStyle(bool dark);
+
+QPalette palette(bool dark);
+bool isDark(const QPalette& palette);
+
+// The palette role each system colour is kept in.
+QPalette::ColorRole role(SystemColor color);
+QColor color(const QPalette& palette, SystemColor color);
+QColor color(const QWidget* widget, SystemColor color);
+// `color` at the given opacity (multiplied with its own alpha).
+QColor withOpacity(QColor color, double opacity);
+
+QFont font(TextStyle style);
+// `style`'s font with another weight.
+QFont font(TextStyle style, QFont::Weight weight);
+// Sets the font of `widget` to a text style.
+void setTextStyle(QWidget* widget, TextStyle style);
+// Sets the text colour of a label-like widget to a system colour; it follows
+// later palette changes of its window.
+void setTextColor(QWidget* widget, SystemColor color);
+
+// The popover (and its sheets) follow the colour scheme setting: sets the
+// palette of `window`; child widgets and the windows it opens inherit it.
+void applyScheme(QWidget* window, bool dark);
+
+} // namespace CustomStyles

@@ -1,0 +1,75 @@
+#include "ui/MessageBox.h"
+
+#include "ui/CustomStyles.h"
+#include "ui/Icons.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+MessageBox::Answer nextAnswer = MessageBox::Answer::none;
+QString lastShownTitle;
+QString lastShownMessage;
+} // namespace
+
+void MessageBox::setNextAnswer(Answer answer) {
+    nextAnswer = answer;
+}
+
+QString MessageBox::lastTitle() {
+    return lastShownTitle;
+}
+
+QString MessageBox::lastMessage() {
+    return lastShownMessage;
+}
+
+QString MessageBox::cancelText() {
+    return QStringLiteral("Abbrechen");
+}
+
+QString MessageBox::destructiveText() {
+    return QStringLiteral("Löschen");
+}
+
+QMessageBox* MessageBox::confirmDestructive(QWidget* parent, const QString& title,
+                                            const QString& message,
+                                            std::function<void()> onConfirm) {
+    lastShownTitle = title;
+    lastShownMessage = message;
+    if (nextAnswer != Answer::none) {
+        const Answer answer = nextAnswer;
+        nextAnswer = Answer::none;
+        if (answer == Answer::destructive && onConfirm) {
+            onConfirm();
+        }
+        return nullptr;
+    }
+
+    auto* box = new QMessageBox(parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    // Follows the popover's colour scheme rather than the desktop's.
+    box->setAttribute(Qt::WA_WindowPropagation);
+    box->setWindowModality(Qt::WindowModal);
+    box->setWindowTitle(title);
+    box->setText(QStringLiteral("<b>%1</b>").arg(title.toHtmlEscaped()));
+    box->setTextFormat(Qt::RichText);
+    box->setInformativeText(message);
+    box->setIconPixmap(Icons::applicationIcon().pixmap(48, 48));
+    QPushButton* cancel = box->addButton(cancelText(), QMessageBox::RejectRole);
+    QPushButton* destroy = box->addButton(destructiveText(), QMessageBox::DestructiveRole);
+    QPalette red = destroy->palette();
+    red.setColor(QPalette::ButtonText, CustomStyles::color(parent ? parent->palette() : red,
+                                                           CustomStyles::SystemColor::red));
+    destroy->setPalette(red);
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    QObject::connect(box, &QMessageBox::buttonClicked, box,
+                     [destroy, onConfirm = std::move(onConfirm)](QAbstractButton* clicked) {
+                         if (clicked == destroy && onConfirm) {
+                             onConfirm();
+                         }
+                     });
+    box->open();
+    return box;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QMessageBox;
+class QWidget;
+
+// Alerts that ask before a destructive action: window-modal over the window of
+// `parent`, with "Abbrechen" (cancel role) and "Löschen" (destructive role).
+// Tests answer the next alert in advance instead of clicking.
+class MessageBox {
+public:
+    enum class Answer { none, cancel, destructive };
+
+    // The next alert is not shown; it is answered at once with `answer`.
+    static void setNextAnswer(Answer answer);
+    // What the last alert asked, for tests: its title and message.
+    static QString lastTitle();
+    static QString lastMessage();
+
+    // Shows the alert; `onConfirm` runs when "Löschen" is chosen. The alert is
+    // a child of `parent`, so a parent that goes away takes the alert and the
+    // callback with it. Returns the box, or nullptr when it was answered in advance.
+    static QMessageBox* confirmDestructive(QWidget* parent, const QString& title,
+                                           const QString& message, std::function<void()> onConfirm);
+
+    static QString cancelText();      // "Abbrechen"
+    static QString destructiveText(); // "Löschen"
+};
