@@ -1,6 +1,7 @@
 #include "app/MultiProjectView.h"
 
 #include "app/NewProjectView.h"
+#include "app/ProjectTabBar.h"
 #include "app/ProjectView.h"
 #include "autotracking/AutoTrackingModel.h"
 #include "store/Models.h"
@@ -9,6 +10,7 @@
 #include "ui/MessageBox.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
@@ -44,20 +46,16 @@ MultiProjectView::MultiProjectView(TimeTrackingStore& timeStore, QWidget* parent
     , m_timeStore(timeStore)
     , m_autoTrackingManager(std::make_unique<AutoTrackingManager>())
     , m_seenIndex(timeStore.selectedProjectIndex())
-    , m_tabs(new QTabWidget(this))
+    , m_tabs(new ProjectTabWidget(this))
     , m_autoTrackingArea(new QScrollArea)
     , m_plusPage(new PlusPage([this] { plusTabShown(); }))
-    , m_resetButton(new SymbolButton(QStringLiteral("trash"), 16, SystemColor::red, this)) {
+    , m_resetButton(new SymbolButton(QStringLiteral("trash"), 16, SystemColor::red)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 8, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_tabs);
 
     m_tabs->setDocumentMode(true);
-    m_tabs->setUsesScrollButtons(true);
-    m_tabs->setElideMode(Qt::ElideRight);
-    m_tabs->tabBar()->setExpanding(false);
-    m_tabs->tabBar()->setDrawBase(false);
 
     // The automatic tracker's panel goes here; its area scrolls without indicators.
     m_autoTrackingArea->setWidgetResizable(true);
@@ -76,8 +74,13 @@ MultiProjectView::MultiProjectView(TimeTrackingStore& timeStore, QWidget* parent
     m_syncing = false;
 
     m_resetButton->setOpacity(0.8);
+    m_resetButton->setFrameSize(26);
     m_resetButton->setToolTipText(QStringLiteral("Alle Daten zurücksetzen"));
-    m_tabs->setCornerWidget(m_resetButton, Qt::TopRightCorner);
+    auto* corner = new QWidget(this);
+    auto* cornerLayout = new QHBoxLayout(corner);
+    cornerLayout->setContentsMargins(4, 0, 8, 0);
+    cornerLayout->addWidget(m_resetButton);
+    m_tabs->setCornerWidget(corner, Qt::TopRightCorner);
     connect(m_resetButton, &QAbstractButton::clicked, this, &MultiProjectView::confirmResetAll);
 
     connect(m_tabs, &QTabWidget::currentChanged, this, &MultiProjectView::onTabChosen);
@@ -133,7 +136,9 @@ void MultiProjectView::syncTabs() {
     while (m_projectViews.size() > n) {
         ProjectView* view = m_projectViews.takeLast();
         m_tabs->removeTab(m_tabs->indexOf(view));
-        delete view;
+        // Later: the change may come from a click inside that very screen.
+        view->hide();
+        view->deleteLater();
     }
     for (int i = 0; i < n; ++i) {
         if (m_tabs->tabText(i) != projects.at(i).name) {

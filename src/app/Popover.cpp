@@ -26,9 +26,9 @@ QPoint Popover::placement(const QRect& anchor, const QRect& screen, const QRect&
     constexpr int gap = 4;
     const int width = contentSize.width();
     const int height = contentSize.height();
-    int x = anchor.center().x() - width / 2;
+    int x = anchor.x() + anchor.width() / 2 - width / 2;
     x = qBound(available.left(), x, qMax(available.left(), available.right() + 1 - width));
-    const bool bottomPanel = anchor.center().y() > screen.center().y();
+    const bool bottomPanel = anchor.y() + anchor.height() / 2 > screen.y() + screen.height() / 2;
     int y = bottomPanel ? anchor.top() - gap - height : anchor.bottom() + 1 + gap;
     y = qBound(available.top(), y, qMax(available.top(), available.bottom() + 1 - height));
     return {x, y};

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -104,7 +105,10 @@ void ProjectSettingsView::confirmDeletion() {
         QStringLiteral("Diese Aktion kann nicht rückgängig gemacht werden. Alle Zeiterfassungen "
                        "dieses Projekts werden gelöscht."),
         [this] {
+            QPointer<ProjectSettingsView> self(this);
             m_timeStore.deleteProject(m_projectIndex);
-            accept();
+            if (self) {
+                accept();
+            }
         });
 }

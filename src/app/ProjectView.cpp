@@ -9,6 +9,7 @@
 #include "ui/CustomStyles.h"
 #include "ui/Icons.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -92,6 +93,7 @@ ProjectView::ProjectView(TimeTrackingStore& timeStore, int projectIndex, QWidget
     cards->setAutoFillBackground(false);
     timersStack->addWidget(m_timersScroll);
     m_timersSection->hide();
+    m_timersSection->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     stack->addWidget(m_timersSection);
 
     // 3. Task input.
@@ -104,7 +106,9 @@ ProjectView::ProjectView(TimeTrackingStore& timeStore, int projectIndex, QWidget
     inputStack->addWidget(m_taskField);
     m_startButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     inputStack->addWidget(m_startButton);
-    stack->addWidget(withSideMargins(new CardView(input, 12, 8), this));
+    QWidget* inputCard = withSideMargins(new CardView(input, 12, 8), this);
+    inputCard->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    stack->addWidget(inputCard);
     connect(m_taskField, &QLineEdit::textChanged, this, &ProjectView::updateTaskInput);
     connect(m_startButton, &QAbstractButton::clicked, this, &ProjectView::start);
 
@@ -207,7 +211,14 @@ void ProjectView::refreshTimers() {
         sameIds = states[i]->id == m_timerCards[i]->entryId();
     }
     if (!sameIds) {
-        qDeleteAll(m_timerCards);
+        // Later: the change may come from a click on a card's own button.
+        while (QLayoutItem* item = m_timersLayout->takeAt(0)) {
+            if (QWidget* wrapper = item->widget()) {
+                wrapper->hide();
+                wrapper->deleteLater();
+            }
+            delete item;
+        }
         m_timerCards.clear();
         for (const auto* state : states) {
             auto* card = new RunningTimerCard(m_timeStore, state->id);
@@ -219,13 +230,6 @@ void ProjectView::refreshTimers() {
         m_timerCards[i]->update(*states[i], m_currentTime);
     }
     if (!sameIds) {
-        // The wrappers of removed cards are empty now.
-        for (int i = m_timersLayout->count() - 1; i >= 0; --i) {
-            QWidget* wrapper = m_timersLayout->itemAt(i)->widget();
-            if (wrapper && wrapper->findChildren<RunningTimerCard*>().isEmpty()) {
-                delete wrapper;
-            }
-        }
         m_timersSection->setVisible(!states.isEmpty());
         const int wanted = m_timersScroll->widget()->sizeHint().height();
         m_timersScroll->setFixedHeight(qMin(wanted, maxTimersHeight));
@@ -265,6 +269,7 @@ void ProjectView::start() {
         return;
     }
     m_timeStore.setSelectedProjectIndex(m_projectIndex);
+    m_focusBeforeStart = m_taskField->hasFocus() || m_startButton->hasFocus();
     m_isProcessing = true;
     updateTaskInput();
     // Bound to this screen: a tab dropped meanwhile cancels the steps.
@@ -275,9 +280,15 @@ void ProjectView::start() {
             m_timeStore.startTracking(taskName);
         }
         QTimer::singleShot(300, this, [this] {
+            // Disabling the field moved the focus away; typing goes on here.
+            QWidget* focus = QApplication::focusWidget();
+            const bool refocus = m_focusBeforeStart && (!focus || focus->window() == window());
             m_taskField->clear();
             m_isProcessing = false;
             updateTaskInput();
+            if (refocus) {
+                m_taskField->setFocus(Qt::OtherFocusReason);
+            }
         });
     });
 }

@@ -39,6 +39,8 @@ public:
     // "Start": a timer for the typed task in this screen's project.
     void start();
     void showProjectSettings();
+    // The screen's one-second clock: running figures advance.
+    void advanceClock();
 
     QLabel* headerLabel() const { return m_header; }
     QLineEdit* taskField() const { return m_taskField; }
@@ -59,7 +61,6 @@ private:
     void onStoreChanged();
     void refresh();
     void refreshTimers();
-    void advanceClock();
     void updateTaskInput();
 
     TimeTrackingStore& m_timeStore;
@@ -67,6 +68,7 @@ private:
     Date m_currentTime;
     QTimer m_timer;
     bool m_isProcessing = false;
+    bool m_focusBeforeStart = false;
     bool m_dirty = true;
 
     QLabel* m_header;
