@@ -68,9 +68,7 @@ void AppDelegate::makeStatusItem() {
 
 void AppDelegate::openAsWindow() {
     m_popover->becomeStandaloneWindow();
-    m_popover->show();
-    m_popover->raise();
-    m_popover->activateWindow();
+    m_popover->showRelativeTo(QRect());
     if (m_stateReport) {
         m_stateReport->setTray(false);
     }

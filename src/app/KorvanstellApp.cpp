@@ -1,10 +1,10 @@
 #include "app/KorvanstellApp.h"
 
 #include "app/AppDelegate.h"
+#include "ui/CustomStyles.h"
 #include "ui/Icons.h"
 
 #include <QApplication>
-#include <QStyleFactory>
 #include <QTimer>
 
 KorvanstellApp::KorvanstellApp(QApplication& application)
@@ -14,7 +14,7 @@ KorvanstellApp::KorvanstellApp(QApplication& application)
     QApplication::setApplicationDisplayName(QStringLiteral("Zeiterfassung"));
     QGuiApplication::setDesktopFileName(QStringLiteral("plumewarden"));
     QApplication::setWindowIcon(Icons::applicationIcon());
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(CustomStyles::createStyle());
     // Closing a picker or a day window while the popover is hidden must not quit.
     QApplication::setQuitOnLastWindowClosed(false);
 }

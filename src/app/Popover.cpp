@@ -39,6 +39,7 @@ void Popover::showRelativeTo(const QRect& anchor) {
         show();
         raise();
         activateWindow();
+        focusFirstInput();
         return;
     }
     QScreen* screen = QGuiApplication::screenAt(anchor.center());

@@ -38,7 +38,7 @@ QSize ProjectTabBar::tabSizeHint(int index) const {
 }
 
 QSize ProjectTabBar::minimumTabSizeHint(int index) const {
-    return {qMin(tabSizeHint(index).width(), 60), tabHeight};
+    return {qMin(tabSizeHint(index).width(), 84), tabHeight};
 }
 
 void ProjectTabBar::paintEvent(QPaintEvent*) {

@@ -20,4 +20,8 @@ class ProjectTabWidget : public QTabWidget {
     Q_OBJECT
 public:
     explicit ProjectTabWidget(QWidget* parent = nullptr);
+
+protected:
+    // No frame and no tab-bar base line: the pages sit on the popover itself.
+    void paintEvent(QPaintEvent*) override {}
 };
