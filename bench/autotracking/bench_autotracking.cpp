@@ -1,0 +1,294 @@
+// The tracker's costs: a tick while the same application stays in front, and a
+// change of application (filing the session and writing the whole history)
+// with a month and with a year of recorded usage: 200 changes a day between
+// 30 applications, each session with its own icon of about 1 KB.
+#include "autotracking/AutoTrackingModel.h"
+#include "autotracking/FrontmostApplication.h"
+#include "autotracking/UsageDataJson.h"
+#include "autotracking/X11FrontmostApplicationProvider.h"
+#include "platform/Calendar.h"
+#include "platform/Clock.h"
+#include "platform/UserDefaults.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+namespace {
+
+constexpr int applications = 30;
+constexpr int switchesPerDay = 200;
+
+class BenchProvider final : public FrontmostApplicationProvider {
+public:
+    int front = 0;
+    QList<QByteArray> icons;
+
+    std::optional<FrontmostApplication> frontmostApplication() override {
+        return FrontmostApplication{QStringLiteral("Anwendung %1").arg(front),
+                                    QStringLiteral("org.example.app%1").arg(front), quint64(front)};
+    }
+    std::optional<QByteArray> iconPng(const FrontmostApplication& app) override {
+        return icons[int(app.handle) % icons.size()];
+    }
+};
+
+// A 32 × 32 icon with a gradient, a shape and an edge, like a real one (about 1 KB).
+QByteArray makeIcon(int index) {
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient gradient(0, 0, 32, 32);
+    gradient.setColorAt(0, QColor::fromHsv((index * 37) % 360, 200, 230));
+    gradient.setColorAt(1, QColor::fromHsv((index * 37 + 60) % 360, 255, 120));
+    painter.setBrush(gradient);
+    painter.setPen(QPen(QColor(0, 0, 0, 90), 1));
+    painter.drawRoundedRect(QRectF(2.5, 2.5, 27, 27), 6, 6);
+    painter.setBrush(QColor(255, 255, 255, 200));
+    painter.drawEllipse(QPointF(11 + index % 9, 14 + index % 5), 5.5, 7.5);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QList<QByteArray> makeIcons() {
+    QList<QByteArray> icons;
+    for (int i = 0; i < applications; ++i) {
+        icons.append(makeIcon(i));
+    }
+    return icons;
+}
+
+// `days` recorded days ending yesterday, each session with its own copy of
+// its application's icon (as a long run of the tracker leaves them).
+QList<DailyAppUsage> makeHistory(int days, const QList<QByteArray>& icons) {
+    QRandomGenerator random(42);
+    QList<DailyAppUsage> history;
+    const Date today = Calendar::startOfDay(Clock::now());
+    for (int d = days; d > 0; --d) {
+        DailyAppUsage day;
+        day.id = QUuid::createUuid();
+        day.date = Calendar::addingDays(today, -d);
+        Date at = day.date.addingSeconds(8 * 3600);
+        for (int s = 0; s < switchesPerDay; ++s) {
+            const int app = int(random.bounded(applications));
+            AppUsageSession session;
+            session.id = QUuid::createUuid();
+            session.appName = QStringLiteral("Anwendung %1").arg(app);
+            session.bundleIdentifier = QStringLiteral("org.example.app%1").arg(app);
+            session.startTime = at;
+            at = at.addingSeconds(30 + random.bounded(240) + random.generateDouble());
+            session.endTime = at;
+            session.iconData = QByteArray(icons[app].constData(), icons[app].size());
+            day.sessions.append(std::move(session));
+        }
+        history.append(std::move(day));
+    }
+    return history;
+}
+
+// A tracker that has `days` of history in its store and the switch on.
+struct Setup {
+    QTemporaryDir dir;
+    std::unique_ptr<UserDefaults> defaults;
+    BenchProvider provider;
+    std::unique_ptr<AutoTrackingManager> manager;
+    qsizetype storedBytes = 0;
+
+    explicit Setup(int days, FrontmostApplicationProvider* other = nullptr) {
+        Clock::setNow(Date::fromDateTime(QDateTime(QDate(2026, 3, 5), QTime(9, 0))));
+        provider.icons = makeIcons();
+        defaults = std::make_unique<UserDefaults>(dir.path());
+        QByteArray json;
+        QString error;
+        UsageDataCodec().encode(makeHistory(days, provider.icons), &json, &error);
+        storedBytes = json.size();
+        defaults->setData(AutoTrackingManager::dataKey, json);
+        defaults->setBool(AutoTrackingManager::enabledKey, true);
+        manager = std::make_unique<AutoTrackingManager>(other ? *other : provider, defaults.get());
+    }
+    qsizetype currentStoredBytes() const {
+        return defaults->data(AutoTrackingManager::dataKey).value_or(QByteArray()).size();
+    }
+};
+
+void BM_TickSameApplication(benchmark::State& state) {
+    Setup setup(30);
+    for (auto _ : state) {
+        setup.manager->updateCurrentSession();
+    }
+}
+BENCHMARK(BM_TickSameApplication);
+
+// Without a window manager (under tests/common/with-xvfb) a window of our own
+// is made the active one, as a window manager would.
+xcb_connection_t* makeActiveWindow() {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return nullptr;
+    }
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_window_t window = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 10, 10, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    const char wmClass[] = "bench\0Bench";
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                        sizeof wmClass, wmClass);
+    const char name[] = "_NET_ACTIVE_WINDOW";
+    auto* atom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, screen->root, atom->atom, XCB_ATOM_WINDOW, 32, 1,
+                        &window);
+    std::free(atom);
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    return c;
+}
+
+// The same through a real X server: one property read of _NET_ACTIVE_WINDOW
+// and a look into the provider's cache.
+void BM_TickSameApplicationX11(benchmark::State& state) {
+    xcb_connection_t* own = makeActiveWindow();
+    auto x11 = makeX11FrontmostApplicationProvider();
+    if (!own || !x11->frontmostApplication()) {
+        state.SkipWithError("no X server (run under tests/common/with-xvfb)");
+        if (own) {
+            xcb_disconnect(own);
+        }
+        return;
+    }
+    Setup setup(30, x11.get());
+    for (auto _ : state) {
+        setup.manager->updateCurrentSession();
+    }
+    xcb_disconnect(own);
+}
+BENCHMARK(BM_TickSameApplicationX11);
+
+// Real changes are minutes apart and the disk has written the last value
+// out in between; back to back, the writes pile up and wait for the disk.
+void switchApplications(benchmark::State& state, bool flushBetween) {
+    Setup setup(int(state.range(0)));
+    int front = 0;
+    for (auto _ : state) {
+        if (flushBetween) {
+            state.PauseTiming();
+            QFile file(setup.dir.filePath(AutoTrackingManager::dataKey));
+            if (file.open(QIODevice::ReadOnly)) {
+                ::fdatasync(file.handle());
+            }
+            state.ResumeTiming();
+        }
+        Clock::advance(20);
+        setup.provider.front = (front++ % applications);
+        setup.manager->updateCurrentSession();
+    }
+    state.counters["stored_MB"] = double(setup.currentStoredBytes()) / 1e6;
+    state.counters["sessions"] = double(state.range(0) * switchesPerDay);
+}
+
+void BM_SwitchApplication(benchmark::State& state) {
+    switchApplications(state, true);
+}
+BENCHMARK(BM_SwitchApplication)
+    ->Arg(30)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SwitchApplication)
+    ->Arg(365)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+void BM_SwitchApplicationBackToBack(benchmark::State& state) {
+    switchApplications(state, false);
+}
+BENCHMARK(BM_SwitchApplicationBackToBack)
+    ->Arg(30)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// Where a change's time goes: encoding the whole history alone.
+void BM_EncodeHistory(benchmark::State& state) {
+    Setup setup(int(state.range(0)));
+    UsageDataCodec codec;
+    QList<DailyAppUsage> days;
+    QString error;
+    codec.decode(setup.defaults->data(AutoTrackingManager::dataKey).value(), &days, &error);
+    QByteArray json;
+    for (auto _ : state) {
+        codec.encode(days, &json, &error);
+        benchmark::DoNotOptimize(json.data());
+    }
+    state.counters["stored_MB"] = double(json.size()) / 1e6;
+}
+BENCHMARK(BM_EncodeHistory)->Arg(30)->Arg(365)->Unit(benchmark::kMillisecond);
+
+// And writing it to the store alone (atomically: a new file renamed over the old).
+void BM_WriteHistory(benchmark::State& state) {
+    Setup setup(int(state.range(0)));
+    const QByteArray json = setup.defaults->data(AutoTrackingManager::dataKey).value();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile file(setup.dir.filePath(AutoTrackingManager::dataKey));
+        if (file.open(QIODevice::ReadOnly)) {
+            ::fdatasync(file.handle());
+        }
+        state.ResumeTiming();
+        setup.defaults->setData(AutoTrackingManager::dataKey, json);
+    }
+}
+BENCHMARK(BM_WriteHistory)
+    ->Arg(30)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// A new tracker reads the whole history (each time the section is shown anew).
+void BM_LoadHistory(benchmark::State& state) {
+    Setup setup(int(state.range(0)));
+    const QByteArray json = setup.defaults->data(AutoTrackingManager::dataKey).value();
+    for (auto _ : state) {
+        UsageDataCodec codec;
+        QList<DailyAppUsage> days;
+        QString error;
+        codec.decode(json, &days, &error);
+        benchmark::DoNotOptimize(days.data());
+    }
+}
+BENCHMARK(BM_LoadHistory)->Arg(30)->Arg(365)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv); // the tracker's timer needs an event loop's thread
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

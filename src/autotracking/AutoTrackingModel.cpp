@@ -1,0 +1,194 @@
+#include "autotracking/AutoTrackingModel.h"
+
+#include "autotracking/FrontmostApplication.h"
+#include "platform/Calendar.h"
+#include "platform/Clock.h"
+#include "platform/Console.h"
+#include "platform/Files.h"
+#include "platform/UserDefaults.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+double DailyAppUsage::totalDuration() const {
+    const Date now = Clock::now();
+    double total = 0;
+    for (const AppUsageSession& session : sessions) {
+        total += session.duration(now);
+    }
+    return total;
+}
+
+QMap<QString, QList<AppUsageSession>> DailyAppUsage::groupedByApp() const {
+    QMap<QString, QList<AppUsageSession>> groups;
+    for (const AppUsageSession& session : sessions) {
+        groups[session.appName].append(session);
+    }
+    return groups;
+}
+
+QMap<QString, double> DailyAppUsage::durationByApp() const {
+    const Date now = Clock::now();
+    QMap<QString, double> durations;
+    for (const AppUsageSession& session : sessions) {
+        durations[session.appName] += session.duration(now);
+    }
+    return durations;
+}
+
+AutoTrackingManager::AutoTrackingManager(QObject* parent)
+    : AutoTrackingManager(systemFrontmostApplicationProvider(), nullptr, parent) {}
+
+AutoTrackingManager::AutoTrackingManager(FrontmostApplicationProvider& provider,
+                                         UserDefaults* defaults, QObject* parent)
+    : QObject(parent)
+    , m_timer(this)
+    , m_provider(provider)
+    , m_defaults(defaults ? *defaults : UserDefaults::standard()) {
+    m_timer.setInterval(checkIntervalMs);
+    connect(&m_timer, &QTimer::timeout, this, &AutoTrackingManager::updateCurrentSession);
+    loadData();
+}
+
+AutoTrackingManager::~AutoTrackingManager() = default;
+
+void AutoTrackingManager::startTracking() {
+    m_isTracking = true;
+    sample();
+    m_timer.start();
+    saveData();
+    Q_EMIT changed();
+}
+
+void AutoTrackingManager::stopTracking() {
+    m_isTracking = false;
+    m_timer.stop();
+    if (m_currentSession) {
+        AppUsageSession session = std::move(*m_currentSession);
+        m_currentSession.reset();
+        session.endTime = Clock::now();
+        saveSession(std::move(session)); // saves both keys, the switch already off
+    } else {
+        saveData();
+    }
+    Q_EMIT changed();
+}
+
+void AutoTrackingManager::clearAllData() {
+    m_dailyUsageData.clear();
+    saveData();
+    Q_EMIT changed();
+}
+
+void AutoTrackingManager::updateCurrentSession() {
+    if (sample()) {
+        Q_EMIT changed();
+    }
+}
+
+bool AutoTrackingManager::sample() {
+    if (!m_isTracking) {
+        return false;
+    }
+    const std::optional<FrontmostApplication> application = m_provider.frontmostApplication();
+    if (!application) {
+        return false; // an open session simply continues
+    }
+    const QString& identifier =
+        application->identifier ? *application->identifier : unknownIdentifier;
+    if (m_currentSession && m_currentSession->bundleIdentifier == identifier) {
+        return false; // same application, even when its name has changed
+    }
+    if (m_currentSession) {
+        AppUsageSession closed = std::move(*m_currentSession);
+        m_currentSession.reset();
+        closed.endTime = Clock::now();
+        saveSession(std::move(closed));
+    }
+    AppUsageSession session;
+    session.id = QUuid::createUuid();
+    session.appName = application->name ? *application->name : unknownAppName;
+    session.bundleIdentifier = identifier;
+    if (auto icon = m_provider.iconPng(*application)) {
+        session.iconData = m_codec.intern(*icon);
+    }
+    session.startTime = Clock::now();
+    m_currentSession = std::move(session);
+    return true;
+}
+
+void AutoTrackingManager::saveSession(AppUsageSession session) {
+    const Date day = Calendar::startOfDay(session.startTime);
+    // The instants of one local day, including days of 23 or 25 hours.
+    const Date nextDay = Calendar::startOfDay(Calendar::addingDays(day, 1));
+    for (DailyAppUsage& record : m_dailyUsageData) {
+        if (record.date >= day && record.date < nextDay) {
+            record.sessions.append(std::move(session));
+            saveData();
+            return;
+        }
+    }
+    DailyAppUsage record;
+    record.id = QUuid::createUuid();
+    record.date = day;
+    record.sessions.append(std::move(session));
+    m_dailyUsageData.append(std::move(record));
+    saveData();
+}
+
+void AutoTrackingManager::loadData() {
+    if (const auto stored = m_defaults.data(dataKey)) {
+        QString error;
+        if (!m_codec.decode(*stored, &m_dailyUsageData, &error)) {
+            Console::printLine(
+                QStringLiteral("Fehler beim Laden der automatischen Tracking-Daten: ") + error);
+            m_dailyUsageData.clear();
+            m_unreadableValue = *stored;
+        }
+    } else if (const auto text = m_defaults.string(dataKey)) {
+        // Not data at all: nothing to read, but not ours to overwrite unseen.
+        m_unreadableValue = text->toUtf8();
+    }
+    m_isTracking = m_defaults.boolValue(enabledKey);
+    if (m_isTracking) {
+        startTracking();
+    }
+}
+
+void AutoTrackingManager::saveData() {
+    QByteArray json;
+    QString error;
+    if (!m_codec.encode(m_dailyUsageData, &json, &error)) {
+        Console::printLine(
+            QStringLiteral("Fehler beim Speichern der automatischen Tracking-Daten: ") + error);
+        return;
+    }
+    if (m_unreadableValue && !keepUnreadableValueAside()) {
+        return; // replacing it now would lose it
+    }
+    m_defaults.setData(dataKey, json);
+    m_defaults.setBool(enabledKey, m_isTracking);
+}
+
+// Writes the stored value that could not be read beside the store's own
+// files, so the history it holds survives the save that replaces it.
+bool AutoTrackingManager::keepUnreadableValueAside() {
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString base =
+        m_defaults.folder() + QLatin1Char('/') + dataKey + QStringLiteral(".unreadable-") + stamp;
+    QString target = base;
+    for (int n = 2; QFileInfo::exists(target); ++n) {
+        target = base + QLatin1Char('-') + QString::number(n);
+    }
+    QString error = QStringLiteral("the store has no folder");
+    if (m_defaults.folder().isEmpty() ||
+        !Files::writeAtomically(target, *m_unreadableValue, &error)) {
+        Console::printLine(
+            QStringLiteral("Could not keep the unreadable %1 aside, so it stays unchanged: %2")
+                .arg(dataKey, error));
+        return false;
+    }
+    Console::printLine(QStringLiteral("Unreadable %1 kept as %2").arg(dataKey, target));
+    m_unreadableValue.reset();
+    return true;
+}

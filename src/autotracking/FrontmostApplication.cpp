@@ -1,0 +1,3 @@
+#include "autotracking/FrontmostApplication.h"
+
+FrontmostApplicationProvider::~FrontmostApplicationProvider() = default;
