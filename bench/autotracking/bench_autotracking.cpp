@@ -189,6 +189,7 @@ void switchApplications(benchmark::State& state, bool flushBetween) {
     for (auto _ : state) {
         if (flushBetween) {
             state.PauseTiming();
+            setup.defaults->synchronize(); // the previous write, on its own thread
             QFile file(setup.dir.filePath(AutoTrackingManager::dataKey));
             if (file.open(QIODevice::ReadOnly)) {
                 ::fdatasync(file.handle());
@@ -257,6 +258,7 @@ void BM_WriteHistory(benchmark::State& state) {
         }
         state.ResumeTiming();
         setup.defaults->setData(AutoTrackingManager::dataKey, json);
+        setup.defaults->synchronize(); // the write itself happens off the main thread
     }
 }
 BENCHMARK(BM_WriteHistory)

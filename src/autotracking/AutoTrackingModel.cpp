@@ -7,9 +7,6 @@
 #include "platform/Files.h"
 #include "platform/UserDefaults.h"
 
-#include <QDateTime>
-#include <QFileInfo>
-
 double DailyAppUsage::totalDuration() const {
     const Date now = Clock::now();
     double total = 0;
@@ -173,13 +170,8 @@ void AutoTrackingManager::saveData() {
 // Writes the stored value that could not be read beside the store's own
 // files, so the history it holds survives the save that replaces it.
 bool AutoTrackingManager::keepUnreadableValueAside() {
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    const QString base =
-        m_defaults.folder() + QLatin1Char('/') + dataKey + QStringLiteral(".unreadable-") + stamp;
-    QString target = base;
-    for (int n = 2; QFileInfo::exists(target); ++n) {
-        target = base + QLatin1Char('-') + QString::number(n);
-    }
+    const QString target =
+        Files::unreadableCopyPath(m_defaults.folder() + QLatin1Char('/') + dataKey);
     QString error = QStringLiteral("the store has no folder");
     if (m_defaults.folder().isEmpty() ||
         !Files::writeAtomically(target, *m_unreadableValue, &error)) {

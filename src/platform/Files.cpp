@@ -78,13 +78,18 @@ std::optional<QByteArray> readAll(const QString& path, QString* error, qsizetype
     return bytes;
 }
 
-QString setAside(const QString& path) {
+QString unreadableCopyPath(const QString& path) {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     const QString base = path + QStringLiteral(".unreadable-") + stamp;
     QString target = base;
     for (int n = 2; QFileInfo::exists(target); ++n) {
         target = base + QLatin1Char('-') + QString::number(n);
     }
+    return target;
+}
+
+QString setAside(const QString& path) {
+    const QString target = unreadableCopyPath(path);
     if (!QFile::rename(path, target)) {
         Console::printLine(QStringLiteral("Could not keep unreadable file %1 aside").arg(path));
         return {};

@@ -14,6 +14,9 @@ bool writeAtomically(const QString& path, const QByteArray& bytes, QString* erro
 // (simdjson reads past the end). nullopt and an error text when it cannot be read.
 std::optional<QByteArray> readAll(const QString& path, QString* error, qsizetype padding = 0);
 
+// "<path>.unreadable-YYYYMMDD-HHMMSS", with "-2", "-3" ... when that is taken.
+QString unreadableCopyPath(const QString& path);
+
 // Renames the file to "<path>.unreadable-YYYYMMDD-HHMMSS" (with "-2", "-3" ... when
 // taken) and prints where it went. Returns the new path, or empty when it failed.
 QString setAside(const QString& path);

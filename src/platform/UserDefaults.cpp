@@ -6,7 +6,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QUrl>
+
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
 
 #include <clocale>
 #include <cmath>
@@ -65,6 +71,95 @@ std::unique_ptr<UserDefaults> standardStore;
 
 } // namespace
 
+// Writes queued key files on its own thread, latest value per key.
+class UserDefaults::Writer {
+public:
+    struct Change {
+        QByteArray header; // empty: remove the file
+        QByteArray payload;
+    };
+
+    ~Writer() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_all();
+        if (m_thread.joinable()) {
+            m_thread.join();
+        }
+    }
+
+    void enqueue(const QString& path, Change change) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_pending[path] = std::move(change);
+            if (!m_thread.joinable()) {
+                m_thread = std::thread([this] { run(); });
+            }
+        }
+        m_wake.notify_all();
+    }
+
+    bool flush() {
+        std::unique_lock lock(m_mutex);
+        m_idle.wait(lock, [this] { return m_pending.empty() && !m_busy; });
+        const bool ok = !m_failed;
+        m_failed = false;
+        return ok;
+    }
+
+private:
+    void run() {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_stopping || !m_pending.empty(); });
+            if (m_pending.empty()) {
+                return; // stopping, and everything is written
+            }
+            std::map<QString, Change> batch;
+            batch.swap(m_pending);
+            m_busy = true;
+            lock.unlock();
+            bool failed = false;
+            for (const auto& [path, change] : batch) {
+                failed |= !apply(path, change);
+            }
+            lock.lock();
+            m_busy = false;
+            m_failed |= failed;
+            if (m_pending.empty()) {
+                m_idle.notify_all();
+            }
+        }
+    }
+
+    static bool apply(const QString& path, const Change& change) {
+        if (change.header.isEmpty()) {
+            QFile::remove(path);
+            return true;
+        }
+        QSaveFile file(path);
+        const bool ok = file.open(QIODevice::WriteOnly) &&
+                        file.write(change.header) == change.header.size() &&
+                        file.write(change.payload) == change.payload.size() && file.commit();
+        if (!ok) {
+            Console::printLine(
+                QStringLiteral("Error writing user default %1: %2").arg(path, file.errorString()));
+        }
+        return ok;
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_idle;
+    std::map<QString, Change> m_pending;
+    bool m_busy = false;
+    bool m_stopping = false;
+    bool m_failed = false;
+    std::thread m_thread;
+};
+
 UserDefaults& UserDefaults::standard() {
     if (!standardStore) {
         standardStore = std::make_unique<UserDefaults>(Paths::userDefaultsFolder());
@@ -72,9 +167,17 @@ UserDefaults& UserDefaults::standard() {
     return *standardStore;
 }
 
-void UserDefaults::resetStandard() { standardStore.reset(); }
+void UserDefaults::resetStandard() {
+    standardStore.reset();
+}
 
-UserDefaults::UserDefaults(const QString& folder) : m_folder(folder) { loadAll(); }
+UserDefaults::UserDefaults(const QString& folder)
+    : m_folder(folder)
+    , m_writer(std::make_unique<Writer>()) {
+    loadAll();
+}
+
+UserDefaults::~UserDefaults() = default; // the writer finishes every queued file first
 
 void UserDefaults::loadAll() {
     if (m_folder.isEmpty()) {
@@ -129,9 +232,13 @@ const UserDefaults::Value* UserDefaults::find(const QString& key) const {
     return it == m_values.cend() ? nullptr : &it.value();
 }
 
-QStringList UserDefaults::keys() const { return m_values.keys(); }
+QStringList UserDefaults::keys() const {
+    return m_values.keys();
+}
 
-bool UserDefaults::contains(const QString& key) const { return find(key) != nullptr; }
+bool UserDefaults::contains(const QString& key) const {
+    return find(key) != nullptr;
+}
 
 std::optional<UserDefaults::Kind> UserDefaults::kind(const QString& key) const {
     const Value* v = find(key);
@@ -222,20 +329,13 @@ bool UserDefaults::store(const QString& key, Value value) {
         payload = value.boolean ? "1" : "0";
         break;
     }
+    const Kind kind = value.kind;
     m_values.insert(key, std::move(value));
     if (m_folder.isEmpty()) {
-        m_lastError = QStringLiteral("no folder for the user defaults");
+        Console::printLine(QStringLiteral("Error writing user default %1: no folder").arg(key));
         return false;
     }
-    QByteArray bytes;
-    bytes.reserve(magic.size() + 8 + payload.size());
-    bytes.append(magic).append(kindName(m_values.value(key).kind)).append('\n').append(payload);
-    QString error;
-    if (!Files::writeAtomically(pathFor(key), bytes, &error)) {
-        m_lastError = error;
-        Console::printLine(QStringLiteral("Error writing user default %1: %2").arg(key, error));
-        return false;
-    }
+    m_writer->enqueue(pathFor(key), {magic + kindName(kind) + '\n', payload});
     return true;
 }
 
@@ -269,8 +369,10 @@ bool UserDefaults::setBool(const QString& key, bool value) {
 
 void UserDefaults::remove(const QString& key) {
     if (m_values.remove(key) > 0 && !m_folder.isEmpty()) {
-        QFile::remove(pathFor(key));
+        m_writer->enqueue(pathFor(key), {});
     }
 }
 
-bool UserDefaults::synchronize() { return true; }
+bool UserDefaults::synchronize() {
+    return m_writer->flush();
+}

@@ -4,12 +4,18 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 // The per-user key-value store. Each key is one file under
 // Paths::userDefaultsFolder(), written atomically on every change, so a large
 // value (the usage tracker's data) rewrites only itself. Values are typed; data
 // stays data, so callers can tell bytes from text.
+//
+// Reads come from memory. Files are written on a background thread so a large
+// value never stalls the window; a key changed again before its file was
+// written is written once, with its latest value. synchronize() (and the
+// destructor) wait until every change is on disk.
 class UserDefaults {
 public:
     enum class Kind { Data, Text, Number, Boolean };
@@ -20,6 +26,9 @@ public:
     static void resetStandard();
 
     explicit UserDefaults(const QString& folder);
+    ~UserDefaults();
+    UserDefaults(const UserDefaults&) = delete;
+    UserDefaults& operator=(const UserDefaults&) = delete;
 
     QString folder() const { return m_folder; }
 
@@ -36,17 +45,17 @@ public:
     // Boolean; a number other than 0; text starting with Y, y, T, t or 1-9.
     bool boolValue(const QString& key) const;
 
-    // Each setter writes the key's file at once; false when the write failed.
+    // Each setter changes the value at once and queues its file; false when there
+    // is no folder to write to.
     bool setData(const QString& key, const QByteArray& value);
     bool setString(const QString& key, const QString& value);
     bool setDouble(const QString& key, double value);
     bool setBool(const QString& key, bool value);
     void remove(const QString& key);
 
-    // Every change is written when made; kept for the callers that ask for it.
+    // Waits until every change is written; false when a write failed since the
+    // last call.
     bool synchronize();
-
-    QString lastError() const { return m_lastError; }
 
 private:
     struct Value {
@@ -57,6 +66,8 @@ private:
         bool boolean = false;
     };
 
+    class Writer;
+
     void loadAll();
     bool store(const QString& key, Value value);
     QString pathFor(const QString& key) const;
@@ -64,5 +75,5 @@ private:
 
     QString m_folder;
     QHash<QString, Value> m_values;
-    QString m_lastError;
+    std::unique_ptr<Writer> m_writer;
 };

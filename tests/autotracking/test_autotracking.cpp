@@ -56,7 +56,10 @@ struct Tracker {
         return *manager;
     }
     // What a later run would find on disk.
-    UserDefaults reopened() const { return UserDefaults(folder()); }
+    UserDefaults reopened() const {
+        defaults->synchronize();
+        return UserDefaults(folder());
+    }
     QByteArray storedData() const { return reopened().data(dataKey).value_or(QByteArray()); }
     QStringList setAsideFiles() const {
         return QDir(folder()).entryList({dataKey + QStringLiteral(".unreadable-*")}, QDir::Files);
@@ -319,6 +322,7 @@ void AutoTrackingTest::ticksAreCheapWhileTheSameAppStaysInFront() {
     m.startTracking();
     QCOMPARE(m.currentSession()->iconData, icon);
     const QString file = t.folder() + QLatin1Char('/') + dataKey;
+    t.defaults->synchronize();
     QVERIFY(QFile::remove(file));
 
     for (int i = 0; i < 5; ++i) {
@@ -327,10 +331,12 @@ void AutoTrackingTest::ticksAreCheapWhileTheSameAppStaysInFront() {
     }
     QCOMPARE(t.desktop.iconQuestions, 1);
     QCOMPARE(t.desktop.frontQuestions, 6);
+    t.defaults->synchronize();
     QVERIFY(!QFile::exists(file)); // nothing written while nothing changed
 
     t.switchTo(QStringLiteral("Beta"), QStringLiteral("org.beta"), 1);
     QCOMPARE(t.desktop.iconQuestions, 2);
+    t.defaults->synchronize();
     QVERIFY(QFile::exists(file));
 }
 

@@ -39,6 +39,7 @@ private Q_SLOTS:
     void userDefaultsConversions();
     void userDefaultsWritesOnlyTheChangedKey();
     void userDefaultsKeysCannotEscapeTheFolder();
+    void userDefaultsWritesTheLatestOfQuickChanges();
 
     void atomicWriteReplacesWholeFile();
     void setAsideKeepsUnreadableFileOnce();
@@ -72,16 +73,21 @@ void PlatformTest::currency() {
 
 void PlatformTest::shortDateMediumTime() {
     // 2025-03-05 13:07:09 UTC is 14:07:09 in Berlin.
-    QCOMPARE(Formatting::shortDateMediumTime(Date(762872829.0)), QStringLiteral("05.03.25, 14:07:09"));
+    QCOMPARE(Formatting::shortDateMediumTime(Date(762872829.0)),
+             QStringLiteral("05.03.25, 14:07:09"));
 }
 
 void PlatformTest::datePatternsAndStyles() {
     const Date date(762872829.0);
-    QCOMPARE(Formatting::dateInStyle(date, Formatting::Style::Long), QStringLiteral("5. März 2025"));
-    QCOMPARE(Formatting::withPattern(date, QStringLiteral("dd.MM.yyyy")), QStringLiteral("05.03.2025"));
+    QCOMPARE(Formatting::dateInStyle(date, Formatting::Style::Long),
+             QStringLiteral("5. März 2025"));
+    QCOMPARE(Formatting::withPattern(date, QStringLiteral("dd.MM.yyyy")),
+             QStringLiteral("05.03.2025"));
     QCOMPARE(Formatting::withPattern(date, QStringLiteral("HH:mm")), QStringLiteral("14:07"));
-    QCOMPARE(Formatting::withPattern(date, QStringLiteral("MMMM yyyy")), QStringLiteral("März 2025"));
-    QCOMPARE(Formatting::withPattern(date, QStringLiteral("yyyy-MM-dd")), QStringLiteral("2025-03-05"));
+    QCOMPARE(Formatting::withPattern(date, QStringLiteral("MMMM yyyy")),
+             QStringLiteral("März 2025"));
+    QCOMPARE(Formatting::withPattern(date, QStringLiteral("yyyy-MM-dd")),
+             QStringLiteral("2025-03-05"));
 }
 
 void PlatformTest::positionalHMS_data() {
@@ -92,7 +98,8 @@ void PlatformTest::positionalHMS_data() {
     QTest::newRow("one of each") << 3723.0 << QStringLiteral("1:02:03");
     QTest::newRow("not wrapped at 24") << 90000.0 << QStringLiteral("25:00:00");
     QTest::newRow("negative") << -5.0 << QStringLiteral("-0:00:05");
-    QTest::newRow("not finite") << std::numeric_limits<double>::infinity() << QStringLiteral("00:00:00");
+    QTest::newRow("not finite") << std::numeric_limits<double>::infinity()
+                                << QStringLiteral("00:00:00");
 }
 
 void PlatformTest::positionalHMS() {
@@ -160,8 +167,9 @@ void PlatformTest::rateEditText() {
 
 void PlatformTest::pathsAreAbsoluteAndCreated() {
     TestHome home;
-    for (const QString& folder : {Paths::documents(), Paths::applicationSupport(), Paths::pictures(),
-                                  Paths::profileFolder(), Paths::userDefaultsFolder()}) {
+    for (const QString& folder :
+         {Paths::documents(), Paths::applicationSupport(), Paths::pictures(),
+          Paths::profileFolder(), Paths::userDefaultsFolder()}) {
         QVERIFY2(QDir::isAbsolutePath(folder), qPrintable(folder));
         QVERIFY2(folder.startsWith(home.root()), qPrintable(folder));
         QVERIFY(QFileInfo(folder).isDir());
@@ -191,8 +199,8 @@ void PlatformTest::userDefaultsKeepsKindsAcrossReopen() {
     QCOMPARE(*reopened.string(QStringLiteral("name")), QStringLiteral("Größe\nzwei"));
     QCOMPARE(reopened.doubleValue(QStringLiteral("rate")), 0.1);
     QVERIFY(reopened.boolValue(QStringLiteral("flag")));
-    QVERIFY(!reopened.data(QStringLiteral("name")));    // text is not data
-    QVERIFY(!reopened.string(QStringLiteral("blob")));  // data is not text
+    QVERIFY(!reopened.data(QStringLiteral("name")));   // text is not data
+    QVERIFY(!reopened.string(QStringLiteral("blob"))); // data is not text
 }
 
 void PlatformTest::userDefaultsConversions() {
@@ -217,11 +225,14 @@ void PlatformTest::userDefaultsWritesOnlyTheChangedKey() {
     UserDefaults& d = UserDefaults::standard();
     d.setData(QStringLiteral("big"), QByteArray(200000, 'x'));
     d.setBool(QStringLiteral("small"), false);
+    QVERIFY(d.synchronize());
     const QString bigFile = d.folder() + QStringLiteral("/big");
     const QDateTime before = QFileInfo(bigFile).lastModified();
     QTest::qWait(20);
     d.setBool(QStringLiteral("small"), true);
+    QVERIFY(d.synchronize());
     QCOMPARE(QFileInfo(bigFile).lastModified(), before);
+    QCOMPARE(TestHome::readFile(d.folder() + QStringLiteral("/small")).right(1), QByteArray("1"));
 }
 
 void PlatformTest::userDefaultsKeysCannotEscapeTheFolder() {
@@ -229,12 +240,33 @@ void PlatformTest::userDefaultsKeysCannotEscapeTheFolder() {
     UserDefaults& d = UserDefaults::standard();
     const QString key = QStringLiteral("../../escape/.hidden key");
     QVERIFY(d.setString(key, QStringLiteral("v")));
+    QVERIFY(d.synchronize());
     const QStringList files = QDir(d.folder()).entryList(QDir::Files | QDir::Hidden);
     QCOMPARE(files.size(), 1);
     QVERIFY(!files.first().contains(QLatin1Char('/')));
     QVERIFY(!files.first().startsWith(QLatin1Char('.')));
     UserDefaults::resetStandard();
     QCOMPARE(*UserDefaults::standard().string(key), QStringLiteral("v"));
+}
+
+void PlatformTest::userDefaultsWritesTheLatestOfQuickChanges() {
+    TestHome home;
+    {
+        UserDefaults d(Paths::userDefaultsFolder());
+        for (int i = 0; i < 50; ++i) {
+            d.setData(QStringLiteral("autoTrackingData"),
+                      QByteArray(100000 + i, char('a' + i % 26)));
+            d.setDouble(QStringLiteral("count"), i);
+        }
+        d.setString(QStringLiteral("removed"), QStringLiteral("x"));
+        d.remove(QStringLiteral("removed"));
+        // Destroying the store writes what is still queued.
+    }
+    UserDefaults reopened(Paths::userDefaultsFolder());
+    QCOMPARE(reopened.data(QStringLiteral("autoTrackingData"))->size(), 100049);
+    QCOMPARE(reopened.doubleValue(QStringLiteral("count")), 49.0);
+    QVERIFY(!reopened.contains(QStringLiteral("removed")));
+    QCOMPARE(QDir(reopened.folder()).entryList(QDir::Files).size(), 2);
 }
 
 void PlatformTest::atomicWriteReplacesWholeFile() {
@@ -257,7 +289,8 @@ void PlatformTest::setAsideKeepsUnreadableFileOnce() {
     guard.markUnreadable();
     guard.beforeReplacing(path);
     QVERIFY(!QFileInfo::exists(path));
-    const QStringList aside = QDir(home.root()).entryList({QStringLiteral("projects.json.unreadable-*")});
+    const QStringList aside =
+        QDir(home.root()).entryList({QStringLiteral("projects.json.unreadable-*")});
     QCOMPARE(aside.size(), 1);
     QCOMPARE(TestHome::readFile(home.path(aside.first())), QByteArray("garbage"));
     QCOMPARE(capture.lines().size(), 1);
@@ -280,13 +313,27 @@ void PlatformTest::uuidTextIsCanonicalUpperCase() {
 void PlatformTest::jsonReaderChecksTypes_data() {
     QTest::addColumn<QByteArray>("document");
     QTest::addColumn<bool>("readable");
-    QTest::newRow("all present") << QByteArray(R"({"s":"x","n":1.5,"b":true,"u":"6BA7B810-9DAD-11D1-80B4-00C04FD430C8","extra":[1]})") << true;
-    QTest::newRow("optional null") << QByteArray(R"({"s":"x","n":1,"b":false,"u":"6BA7B810-9DAD-11D1-80B4-00C04FD430C8","o":null})") << true;
-    QTest::newRow("missing key") << QByteArray(R"({"s":"x","n":1,"u":"6BA7B810-9DAD-11D1-80B4-00C04FD430C8"})") << false;
-    QTest::newRow("number as Boolean") << QByteArray(R"({"s":"x","n":1,"b":1,"u":"6BA7B810-9DAD-11D1-80B4-00C04FD430C8"})") << false;
-    QTest::newRow("text as number") << QByteArray(R"({"s":"x","n":"1","b":true,"u":"6BA7B810-9DAD-11D1-80B4-00C04FD430C8"})") << false;
+    QTest::newRow("all present")
+        << QByteArray(
+               R"({"s":"x","n":1.5,"b":true,"u":"6BA7B810-9DAD-11D1-80B4-00C04FD430C8","extra":[1]})")
+        << true;
+    QTest::newRow("optional null")
+        << QByteArray(
+               R"({"s":"x","n":1,"b":false,"u":"6BA7B810-9DAD-11D1-80B4-00C04FD430C8","o":null})")
+        << true;
+    QTest::newRow("missing key")
+        << QByteArray(R"({"s":"x","n":1,"u":"6BA7B810-9DAD-11D1-80B4-00C04FD430C8"})") << false;
+    QTest::newRow("number as Boolean")
+        << QByteArray(R"({"s":"x","n":1,"b":1,"u":"6BA7B810-9DAD-11D1-80B4-00C04FD430C8"})")
+        << false;
+    QTest::newRow("text as number")
+        << QByteArray(R"({"s":"x","n":"1","b":true,"u":"6BA7B810-9DAD-11D1-80B4-00C04FD430C8"})")
+        << false;
     QTest::newRow("bad UUID") << QByteArray(R"({"s":"x","n":1,"b":true,"u":"nope"})") << false;
-    QTest::newRow("optional of wrong type") << QByteArray(R"({"s":"x","n":1,"b":true,"u":"6BA7B810-9DAD-11D1-80B4-00C04FD430C8","o":5})") << false;
+    QTest::newRow("optional of wrong type")
+        << QByteArray(
+               R"({"s":"x","n":1,"b":true,"u":"6BA7B810-9DAD-11D1-80B4-00C04FD430C8","o":5})")
+        << false;
     QTest::newRow("not an object") << QByteArray(R"([1,2])") << false;
 }
 
