@@ -17,18 +17,27 @@
 
 namespace {
 
-void fill(TimeTrackingStore& store, int entries, int timers) {
-    const QUuid projectId = store.projects().at(0).id;
-    store.updateProject(0, QStringLiteral("Website"), 85);
+// Writes "projects.json" with one project of `entries` finished entries, so
+// the store loads them instead of saving once per entry.
+void writeProjects(int entries) {
+    Project project;
+    project.id = QUuid::createUuid();
+    project.name = QStringLiteral("Website");
+    project.hourlyRate = 85;
     for (int i = 0; i < entries; ++i) {
         TimeEntry entry;
         entry.id = QUuid::createUuid();
         entry.taskName = QStringLiteral("Aufgabe %1").arg(i);
         entry.startTime = Clock::now().addingSeconds(-3600.0 * (i + 1));
         entry.endTime = entry.startTime.addingSeconds(1800);
-        entry.projectId = projectId;
-        store.addManualEntry(projectId, entry);
+        entry.projectId = project.id;
+        project.entries.append(entry);
     }
+    const auto bytes = encodeProjects({project}, nullptr);
+    TestHome::writeFile(TimeTrackingStore::projectsFilePath(), bytes.value_or(QByteArray()));
+}
+
+void fill(TimeTrackingStore& store, int timers) {
     for (int i = 0; i < timers; ++i) {
         store.startTracking(QStringLiteral("Timer %1").arg(i));
     }
@@ -40,9 +49,10 @@ void BM_TickPopoverOpen(benchmark::State& state) {
     TestHome home;
     TimeTrackingStore::hasCleanedUserDefaults = false;
     AppSettings::resetShared();
+    writeProjects(1000);
     auto* content = new ContentView(1, AppSettings::shared());
     Popover popover(content);
-    fill(content->timeStore(), 1000, 10);
+    fill(content->timeStore(), 10);
     popover.showRelativeTo(QRect(600, 0, 24, 24));
     QApplication::processEvents();
     auto* tabs = qobject_cast<MultiProjectView*>(content->sectionView());
@@ -63,9 +73,10 @@ void BM_TickPopoverHidden(benchmark::State& state) {
     TestHome home;
     TimeTrackingStore::hasCleanedUserDefaults = false;
     AppSettings::resetShared();
+    writeProjects(1000);
     auto* content = new ContentView(1, AppSettings::shared());
     Popover popover(content);
-    fill(content->timeStore(), 1000, 1);
+    fill(content->timeStore(), 1);
     popover.showRelativeTo(QRect(600, 0, 24, 24));
     QApplication::processEvents();
     popover.hide();
@@ -83,9 +94,10 @@ void BM_StoreChangePopoverOpen(benchmark::State& state) {
     TestHome home;
     TimeTrackingStore::hasCleanedUserDefaults = false;
     AppSettings::resetShared();
+    writeProjects(1000);
     auto* content = new ContentView(1, AppSettings::shared());
     Popover popover(content);
-    fill(content->timeStore(), 1000, 10);
+    fill(content->timeStore(), 10);
     popover.showRelativeTo(QRect(600, 0, 24, 24));
     QApplication::processEvents();
     TimeTrackingStore& store = content->timeStore();
@@ -103,8 +115,8 @@ void BM_BuildSection25k(benchmark::State& state) {
     TestHome home;
     TimeTrackingStore::hasCleanedUserDefaults = false;
     AppSettings::resetShared();
+    writeProjects(25000);
     TimeTrackingStore store;
-    fill(store, 25000, 0);
     for (auto _ : state) {
         MultiProjectView view(store);
         view.resize(370, 580);
