@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Files.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
@@ -15,6 +17,7 @@ class UserProfile : public QObject {
     Q_OBJECT
 public:
     static UserProfile& shared();
+    ~UserProfile() override;
     // Tests: drop the instance so the next shared() runs the start-up anew.
     static void resetShared();
 
@@ -66,7 +69,10 @@ public:
 
     // Opens the logo-picker window; the chosen image's bytes become logoData.
     void loadLogoFromFile();
-    QWidget* logoPickerWindow() const { return m_logoPickerWindow; }
+    QWidget* logoPickerWindow() const;
+
+    // Tests: how often "profile.json" has been written by this instance.
+    int profileWriteCount() const { return m_profileWriteCount; }
 
 Q_SIGNALS:
     // After every assignment.
@@ -79,6 +85,9 @@ private:
     void loadProfileData();
     void migrateFromUserDefaults();
     void saveLogoData();
+    void openLogoPicker();
+    void assign(QString& field, const QString& value);
+    void assign(double& field, double value);
 
     QString m_companyName;
     QString m_fullName;
@@ -101,4 +110,7 @@ private:
     double m_logoWidth = 200;
     double m_logoHeight = 100;
     QPointer<QWidget> m_logoPickerWindow;
+    // A "profile.json" that could not be read is kept aside before the first save.
+    Files::UnreadableFile m_unreadableProfile;
+    int m_profileWriteCount = 0;
 };

@@ -1,0 +1,459 @@
+#include "invoicing/PdfDrawing.h"
+
+#include "platform/Clock.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QImageReader>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A4 at 72 dots per inch: one device unit is one point.
+constexpr int pointsPerInch = 72;
+// 72 dpi as QImage keeps it (dots per metre, rounded back to 72 by Qt).
+constexpr int dotsPerMeter72 = 2835;
+// Tolerance for sizes that come out of the same layout code again.
+constexpr double slack = 0.001;
+// Widths without a limit (text at a point, measuring).
+constexpr double unlimitedWidth = 1.0e6;
+// Qt's default allocation limit for decoded images, stated so it is never lifted.
+constexpr int imageAllocationLimitMiB = 128;
+
+// Every layout is made against the same 72 dpi device, so a page drawn into a
+// PDF and into an image breaks its lines identically.
+QPaintDevice* layoutDevice() {
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        image.setDotsPerMeterX(dotsPerMeter72);
+        image.setDotsPerMeterY(dotsPerMeter72);
+        return image;
+    }();
+    return &device;
+}
+
+const QFont& fontFor(const Pdf::TextStyle& style) {
+    static QHash<QPair<double, bool>, QFont> cache;
+    const auto key = qMakePair(style.size, style.bold);
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPointSizeF(style.size);
+        font.setBold(style.bold);
+        // Unhinted advances: the same metrics on every device.
+        font.setHintingPreference(QFont::PreferNoHinting);
+        font.setStyleHint(QFont::SansSerif);
+        it = cache.insert(key, QFont(font, layoutDevice()));
+    }
+    return it.value();
+}
+
+double lineHeightFor(const QFont& font) {
+    static QHash<QPair<double, bool>, double> cache;
+    const auto key = qMakePair(font.pointSizeF(), font.bold());
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        it = cache.insert(key, QFontMetricsF(font, layoutDevice()).lineSpacing());
+    }
+    return it.value();
+}
+
+struct LaidOutLine {
+    double x = 0;
+    double top = 0;
+    double width = 0;
+};
+
+// Lays the text out in a box of the given width (or without a limit) and
+// height (or without a limit), calling `draw` once per paragraph with its
+// layout and its lines placed relative to the box's top-left corner.
+// Returns the widest line and the height used.
+template <class Draw>
+QSizeF layOut(const QString& text, const Pdf::TextStyle& style, std::optional<double> boxWidth,
+              std::optional<double> boxHeight, Draw&& draw) {
+    const QFont& font = fontFor(style);
+    const double lineHeight = lineHeightFor(font);
+    const Pdf::Paragraph paragraph = style.paragraph.value_or(Pdf::Paragraph{});
+    const bool wraps = boxWidth && paragraph.wraps;
+    QTextOption option;
+    option.setWrapMode(wraps ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    double top = 0;
+    double widest = 0;
+    const QStringList paragraphs = text.split(QLatin1Char('\n'));
+    for (const QString& part : paragraphs) {
+        if (boxHeight && top + lineHeight > *boxHeight + slack) {
+            break;
+        }
+        if (part.isEmpty()) {
+            top += lineHeight; // a blank line keeps its place
+            continue;
+        }
+        QTextLayout layout(part, font, layoutDevice());
+        layout.setTextOption(option);
+        layout.setCacheEnabled(true);
+        layout.beginLayout();
+        bool first = true;
+        bool overflows = false;
+        for (;;) {
+            if (boxHeight && top + lineHeight > *boxHeight + slack) {
+                break;
+            }
+            QTextLine line = layout.createLine();
+            if (!line.isValid()) {
+                break;
+            }
+            const double indent = first ? paragraph.firstLineHeadIndent : paragraph.headIndent;
+            const double available = boxWidth ? std::max(0.0, *boxWidth - indent) : unlimitedWidth;
+            line.setLineWidth(wraps ? available + slack : unlimitedWidth);
+            const double natural = line.naturalTextWidth();
+            double x = indent;
+            if (boxWidth) {
+                if (paragraph.alignment == Pdf::Alignment::Right) {
+                    x += available - natural;
+                } else if (paragraph.alignment == Pdf::Alignment::Center) {
+                    x += (available - natural) / 2;
+                }
+                overflows = overflows || (wraps && natural > available + slack);
+            }
+            line.setPosition(QPointF(x, top));
+            widest = std::max(widest, indent + natural);
+            top += lineHeight;
+            first = false;
+        }
+        layout.endLayout();
+        draw(layout, overflows);
+    }
+    return QSizeF(widest, top);
+}
+
+QByteArray fixedDecimal(qint64 value, int digits) {
+    return QByteArray::number(value).rightJustified(digits, '0');
+}
+
+} // namespace
+
+struct PdfDocument::Target {
+    bool images = false;
+    double scale = 1;
+    QBuffer buffer;
+    std::unique_ptr<QPdfWriter> writer;
+    QImage page;
+    QPainter painter;
+};
+
+PdfDocument::PdfDocument(ImagesTag)
+    : m_target(std::make_unique<Target>()) {}
+
+PdfDocument::PdfDocument(const std::optional<Pdf::Metadata>& metadata)
+    : m_target(std::make_unique<Target>()) {
+    m_metadata = metadata;
+    Target& t = *m_target;
+    if (!t.buffer.open(QIODevice::WriteOnly)) {
+        return;
+    }
+    t.writer = std::make_unique<QPdfWriter>(&t.buffer);
+    t.writer->setResolution(pointsPerInch);
+    t.writer->setPageSize(QPageSize(QPageSize::A4));
+    t.writer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+    if (metadata) {
+        t.writer->setCreator(metadata->creator);
+    }
+    m_valid = true;
+}
+
+std::unique_ptr<PdfDocument> PdfDocument::forImages(double scale) {
+    std::unique_ptr<PdfDocument> document(new PdfDocument(ImagesTag{}));
+    document->m_target->images = true;
+    document->m_target->scale = scale > 0 ? scale : 1;
+    document->m_valid = true;
+    return document;
+}
+
+PdfDocument::~PdfDocument() {
+    if (m_target && m_target->painter.isActive()) {
+        m_target->painter.end();
+    }
+}
+
+void PdfDocument::beginPage() {
+    if (!m_valid || m_finished) {
+        return;
+    }
+    if (m_pageOpen) {
+        endPage();
+    }
+    Target& t = *m_target;
+    if (t.images) {
+        const QSize size(int(std::ceil(pageWidth * t.scale)), int(std::ceil(pageHeight * t.scale)));
+        t.page = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        t.page.setDotsPerMeterX(dotsPerMeter72);
+        t.page.setDotsPerMeterY(dotsPerMeter72);
+        t.page.fill(Qt::white);
+        if (!t.painter.begin(&t.page)) {
+            return;
+        }
+        t.painter.scale(t.scale, t.scale);
+        t.painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                                 QPainter::SmoothPixmapTransform);
+    } else if (m_pageCount == 0) {
+        // Beginning to paint opens the first page.
+        if (!t.painter.begin(t.writer.get())) {
+            m_valid = false;
+            return;
+        }
+        t.painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    } else if (!t.writer->newPage()) {
+        return;
+    }
+    m_pageOpen = true;
+    ++m_pageCount;
+}
+
+void PdfDocument::endPage() {
+    if (!m_pageOpen) {
+        return;
+    }
+    m_pageOpen = false;
+    Target& t = *m_target;
+    if (t.images) {
+        t.painter.end();
+        m_images.append(t.page);
+        t.page = QImage();
+    }
+}
+
+QByteArray PdfDocument::finish() {
+    if (!m_valid || m_finished) {
+        return {};
+    }
+    endPage();
+    m_finished = true;
+    Target& t = *m_target;
+    if (t.images) {
+        return {};
+    }
+    if (m_pageCount == 0) {
+        return {};
+    }
+    if (!t.painter.end()) {
+        return {};
+    }
+    t.buffer.close();
+    const QString producer = QStringLiteral("Qt " QT_VERSION_STR);
+    const QDateTime now =
+        QDateTime::fromMSecsSinceEpoch(qint64(Clock::now().unixSeconds() * 1000.0), Qt::UTC);
+    const QString created =
+        QStringLiteral("D:") + now.toString(QStringLiteral("yyyyMMddHHmmss")) + QLatin1Char('Z');
+    return Pdf::withInfoDictionary(t.buffer.data(), m_metadata, producer, created);
+}
+
+bool PdfDocument::canDraw() const {
+    return m_valid && m_pageOpen && m_target->painter.isActive();
+}
+
+QRectF PdfDocument::toDevice(const QRectF& rect) const {
+    return QRectF(rect.x(), pageHeight - rect.y() - rect.height(), rect.width(), rect.height());
+}
+
+double PdfDocument::lineHeight(const Pdf::TextStyle& style) {
+    return lineHeightFor(fontFor(style));
+}
+
+void PdfDocument::drawText(const QString& text, const QRectF& rect, const Pdf::TextStyle& style) {
+    if (!canDraw() || text.isEmpty()) {
+        return;
+    }
+    QPainter& painter = m_target->painter;
+    painter.setPen(style.color);
+    const QRectF device = toDevice(rect);
+    layOut(text, style, rect.width(), rect.height(), [&](QTextLayout& layout, bool overflows) {
+        if (overflows) {
+            // A glyph wider than the rectangle: keep it inside all the same.
+            painter.save();
+            painter.setClipRect(device, Qt::IntersectClip);
+            layout.draw(&painter, device.topLeft());
+            painter.restore();
+        } else {
+            layout.draw(&painter, device.topLeft());
+        }
+    });
+}
+
+void PdfDocument::drawText(const QString& text, const QPointF& point, const Pdf::TextStyle& style) {
+    if (!canDraw() || text.isEmpty()) {
+        return;
+    }
+    const QSizeF size = measure(text, style);
+    QPainter& painter = m_target->painter;
+    painter.setPen(style.color);
+    const QPointF topLeft(point.x(), pageHeight - point.y() - size.height());
+    Pdf::TextStyle plain = style;
+    plain.paragraph.reset();
+    layOut(text, plain, std::nullopt, std::nullopt,
+           [&](QTextLayout& layout, bool) { layout.draw(&painter, topLeft); });
+}
+
+QSizeF PdfDocument::measure(const QString& text, const Pdf::TextStyle& style) {
+    if (text.isEmpty()) {
+        return QSizeF(0, 0);
+    }
+    Pdf::TextStyle plain = style;
+    plain.paragraph.reset();
+    return layOut(text, plain, std::nullopt, std::nullopt, [](QTextLayout&, bool) {});
+}
+
+void PdfDocument::fillRect(const QRectF& rect, const QColor& color) {
+    if (!canDraw()) {
+        return;
+    }
+    m_target->painter.fillRect(toDevice(rect), color);
+}
+
+void PdfDocument::strokeLine(const QPointF& from, const QPointF& to, const QColor& color,
+                             double width) {
+    if (!canDraw()) {
+        return;
+    }
+    QPainter& painter = m_target->painter;
+    QPen pen(color, width);
+    pen.setCapStyle(Qt::FlatCap);
+    painter.setPen(pen);
+    painter.drawLine(QPointF(from.x(), pageHeight - from.y()),
+                     QPointF(to.x(), pageHeight - to.y()));
+}
+
+void PdfDocument::drawImage(const QImage& image, const QRectF& rect) {
+    if (!canDraw() || image.isNull() || rect.isEmpty()) {
+        return;
+    }
+    m_target->painter.drawImage(toDevice(rect), image);
+}
+
+std::optional<QImage> PdfDocument::decodeImage(const QByteArray& bytes) {
+    if (bytes.isEmpty()) {
+        return std::nullopt;
+    }
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    QImageReader reader(&buffer);
+    reader.setAllocationLimit(imageAllocationLimitMiB);
+    reader.setAutoTransform(true);
+    QImage image = reader.read();
+    if (image.isNull() || image.width() <= 0 || image.height() <= 0) {
+        return std::nullopt;
+    }
+    return image;
+}
+
+QSizeF PdfDocument::fittedSize(const QSizeF& natural, double box) {
+    if (natural.width() <= box && natural.height() <= box) {
+        return natural;
+    }
+    const double s = std::min(box / natural.width(), box / natural.height());
+    return QSizeF(natural.width() * s, natural.height() * s);
+}
+
+namespace Pdf {
+
+QByteArray stringLiteral(const QString& text) {
+    const bool plainAscii = std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.unicode() >= 0x20 && c.unicode() <= 0x7e;
+    });
+    QByteArray out;
+    if (plainAscii) {
+        out.reserve(text.size() + 2);
+        out.append('(');
+        for (QChar c : text) {
+            const char ch = char(c.unicode());
+            if (ch == '(' || ch == ')' || ch == '\\') {
+                out.append('\\');
+            }
+            out.append(ch);
+        }
+        out.append(')');
+        return out;
+    }
+    out.reserve(text.size() * 4 + 6);
+    out.append("<FEFF");
+    for (QChar c : text) {
+        out.append(QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper());
+    }
+    out.append('>');
+    return out;
+}
+
+QByteArray withInfoDictionary(const QByteArray& pdf, const std::optional<Metadata>& metadata,
+                              const QString& producer, const QString& creationDate) {
+    const qsizetype startxref = pdf.lastIndexOf("startxref");
+    if (startxref < 0) {
+        return pdf;
+    }
+    const qsizetype trailerAt = pdf.lastIndexOf("trailer", startxref);
+    if (trailerAt < 0) {
+        return pdf;
+    }
+    const QString trailer = QString::fromLatin1(pdf.mid(trailerAt, startxref - trailerAt));
+    const QString tail = QString::fromLatin1(pdf.mid(startxref + 9, 32));
+
+    static const QRegularExpression sizePattern(QStringLiteral("/Size\\s+(\\d+)"));
+    static const QRegularExpression rootPattern(QStringLiteral("/Root\\s+(\\d+)\\s+(\\d+)\\s+R"));
+    static const QRegularExpression idPattern(QStringLiteral("/ID\\s*(\\[[^\\]]*\\])"));
+    static const QRegularExpression numberPattern(QStringLiteral("^\\s*(\\d+)"));
+    const auto size = sizePattern.match(trailer);
+    const auto root = rootPattern.match(trailer);
+    const auto previous = numberPattern.match(tail);
+    if (!size.hasMatch() || !root.hasMatch() || !previous.hasMatch()) {
+        return pdf;
+    }
+    const qint64 object = size.captured(1).toLongLong();
+    const auto id = idPattern.match(trailer);
+
+    QByteArray out = pdf;
+    if (!out.endsWith('\n')) {
+        out.append('\n');
+    }
+    const qint64 objectOffset = out.size();
+    out.append(QByteArray::number(object)).append(" 0 obj\n<<\n");
+    if (metadata) {
+        out.append("/Creator ").append(stringLiteral(metadata->creator)).append('\n');
+        out.append("/Author ").append(stringLiteral(metadata->author)).append('\n');
+    }
+    out.append("/Producer ").append(stringLiteral(producer)).append('\n');
+    if (!creationDate.isEmpty()) {
+        out.append("/CreationDate ").append(stringLiteral(creationDate)).append('\n');
+    }
+    out.append(">>\nendobj\n");
+
+    const qint64 xrefOffset = out.size();
+    out.append("xref\n").append(QByteArray::number(object)).append(" 1\n");
+    // Each cross-reference entry is exactly 20 bytes, ending in CR LF.
+    out.append(fixedDecimal(objectOffset, 10)).append(" 00000 n\r\n");
+    out.append("trailer\n<<\n/Size ").append(QByteArray::number(object + 1)).append('\n');
+    out.append("/Root ")
+        .append(root.captured(1).toLatin1())
+        .append(' ')
+        .append(root.captured(2).toLatin1())
+        .append(" R\n");
+    out.append("/Info ").append(QByteArray::number(object)).append(" 0 R\n");
+    out.append("/Prev ").append(previous.captured(1).toLatin1()).append('\n');
+    if (id.hasMatch()) {
+        out.append("/ID ").append(id.captured(1).toLatin1()).append('\n');
+    }
+    out.append(">>\nstartxref\n").append(QByteArray::number(xrefOffset)).append("\n%%EOF\n");
+    return out;
+}
+
+} // namespace Pdf

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <memory>
+#include <optional>
+
+class QFont;
+
+namespace Pdf {
+
+// The only colours the documents use.
+namespace Colors {
+inline const QColor black = QColor::fromRgbF(0, 0, 0);
+inline const QColor white = QColor::fromRgbF(1, 1, 1);
+inline const QColor gray = QColor::fromRgbF(0.5, 0.5, 0.5);
+inline const QColor darkGray = QColor::fromRgbF(0.2, 0.2, 0.2);
+inline const QColor lightGray = QColor::fromRgbF(0.95, 0.95, 0.95);
+} // namespace Colors
+
+enum class Alignment { Left, Center, Right };
+
+struct Paragraph {
+    Alignment alignment = Alignment::Left;
+    double firstLineHeadIndent = 0;
+    double headIndent = 0;
+    // False: each paragraph stays one line, aligned in the rectangle even when
+    // it is wider (for figures, which must never lose a part).
+    bool wraps = true;
+};
+
+// Text is always set in DejaVu Sans, so it breaks the same way on every machine.
+struct TextStyle {
+    double size = 10;
+    bool bold = false;
+    QColor color = Colors::black;
+    // Absent: left aligned, no indents.
+    std::optional<Paragraph> paragraph;
+};
+
+struct Metadata {
+    QString creator;
+    QString author;
+};
+
+} // namespace Pdf
+
+// A4 pages drawn with QPainter, either into an in-memory PDF or into one image
+// per page (tests draw the very same pages into images). Callers work in page
+// points with the origin at the lower left and y growing upward; the flip to
+// QPainter's coordinates happens only here.
+class PdfDocument {
+public:
+    static constexpr double pageWidth = 595;
+    static constexpr double pageHeight = 842;
+
+    // A PDF document; Creator and Author go into its Info dictionary.
+    explicit PdfDocument(const std::optional<Pdf::Metadata>& metadata = std::nullopt);
+    // Pages rendered as images, `scale` pixels per point, white background.
+    static std::unique_ptr<PdfDocument> forImages(double scale);
+    ~PdfDocument();
+    PdfDocument(const PdfDocument&) = delete;
+    PdfDocument& operator=(const PdfDocument&) = delete;
+
+    // False when the document could not be made; then nothing is drawn.
+    bool isValid() const { return m_valid; }
+
+    void beginPage();
+    void endPage();
+    int pageCount() const { return m_pageCount; }
+
+    // Ends the document and returns the PDF's bytes (empty for an image
+    // document or when the document could not be made).
+    QByteArray finish();
+    // The pages of an image document, in order (finished pages only).
+    const QList<QImage>& pageImages() const { return m_images; }
+
+    // Lines break at word boundaries to fit the rectangle's width (less the
+    // indents); the first line's top touches the upper edge; lines that would
+    // reach below the lower edge are left out.
+    void drawText(const QString& text, const QRectF& rect, const Pdf::TextStyle& style);
+    // Without a width limit; the text's box has its lower-left corner at `point`.
+    void drawText(const QString& text, const QPointF& point, const Pdf::TextStyle& style);
+    // Width and height of the text laid out without a width limit.
+    static QSizeF measure(const QString& text, const Pdf::TextStyle& style);
+    static double lineHeight(const Pdf::TextStyle& style);
+
+    void fillRect(const QRectF& rect, const QColor& color);
+    void strokeLine(const QPointF& from, const QPointF& to, const QColor& color, double width);
+    // The whole image scaled to fill the rectangle.
+    void drawImage(const QImage& image, const QRectF& rect);
+
+    // An image with its natural size (pixels taken as points), or nothing when
+    // the bytes are no image. Decoding stays within Qt's allocation limit.
+    static std::optional<QImage> decodeImage(const QByteArray& bytes);
+    // The size a logo is drawn at in a square box: never enlarged, else scaled
+    // down to fit with its proportions kept.
+    static QSizeF fittedSize(const QSizeF& natural, double box);
+
+private:
+    struct Target;
+    struct ImagesTag {};
+    explicit PdfDocument(ImagesTag);
+    QRectF toDevice(const QRectF& rect) const;
+    bool canDraw() const;
+
+    std::unique_ptr<Target> m_target;
+    std::optional<Pdf::Metadata> m_metadata;
+    QList<QImage> m_images;
+    bool m_valid = false;
+    bool m_pageOpen = false;
+    bool m_finished = false;
+    int m_pageCount = 0;
+};
+
+namespace Pdf {
+
+// Appends an incremental update to a finished PDF: a complete new Info
+// dictionary (Creator and Author when given, Producer, CreationDate), a
+// one-entry cross-reference section for it and a trailer pointing back at the
+// original one. Returns the input unchanged when its trailer cannot be read.
+QByteArray withInfoDictionary(const QByteArray& pdf, const std::optional<Metadata>& metadata,
+                              const QString& producer, const QString& creationDate);
+
+// A PDF text string: a literal "(...)" with the special characters escaped
+// for printable ASCII, otherwise UTF-16BE with a byte-order mark as hex.
+QByteArray stringLiteral(const QString& text);
+
+} // namespace Pdf

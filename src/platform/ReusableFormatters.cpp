@@ -1,0 +1,81 @@
+#include "platform/ReusableFormatters.h"
+
+#include <unicode/locid.h>
+#include <unicode/numfmt.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/unistr.h>
+
+#include <cmath>
+
+namespace {
+
+QString fromIcu(const icu::UnicodeString& s) {
+    return QString(reinterpret_cast<const QChar*>(s.getBuffer()), s.length());
+}
+
+} // namespace
+
+namespace Formatting {
+
+struct PatternFormatter::Impl {
+    std::unique_ptr<icu::SimpleDateFormat> format;
+};
+
+PatternFormatter::PatternFormatter(const QString& pattern, const QByteArray& locale)
+    : m_impl(std::make_unique<Impl>()) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString icuPattern(reinterpret_cast<const UChar*>(pattern.utf16()),
+                                        int32_t(pattern.size()));
+    const icu::Locale icuLocale =
+        locale.isEmpty() ? icu::Locale::getDefault() : icu::Locale(locale.constData());
+    auto format = std::make_unique<icu::SimpleDateFormat>(icuPattern, icuLocale, status);
+    if (U_SUCCESS(status)) {
+        m_impl->format = std::move(format);
+    }
+}
+
+PatternFormatter::~PatternFormatter() = default;
+
+QString PatternFormatter::format(Date date) const {
+    if (!m_impl->format) {
+        return {};
+    }
+    icu::UnicodeString out;
+    m_impl->format->format(date.unixSeconds() * 1000.0, out);
+    return fromIcu(out);
+}
+
+struct CurrencyFormatter::Impl {
+    std::unique_ptr<icu::NumberFormat> format;
+};
+
+CurrencyFormatter::CurrencyFormatter()
+    : m_impl(std::make_unique<Impl>()) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::NumberFormat> format(
+        icu::NumberFormat::createCurrencyInstance(icu::Locale("de_DE"), status));
+    if (U_SUCCESS(status) && format) {
+        format->setRoundingMode(icu::NumberFormat::kRoundHalfEven);
+        m_impl->format = std::move(format);
+    }
+}
+
+CurrencyFormatter::~CurrencyFormatter() = default;
+
+std::optional<QString> CurrencyFormatter::currencyText(double amount) const {
+    if (!std::isfinite(amount) || !m_impl->format) {
+        return std::nullopt;
+    }
+    icu::UnicodeString out;
+    m_impl->format->format(amount, out);
+    if (out.isEmpty()) {
+        return std::nullopt;
+    }
+    return fromIcu(out);
+}
+
+QString CurrencyFormatter::currency(double amount) const {
+    return currencyText(amount).value_or(QStringLiteral("0,00 €"));
+}
+
+} // namespace Formatting

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/Date.h"
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <optional>
+
+// Formatters made once and used for many values, for documents that format
+// thousands of dates and amounts: making an ICU formatter costs tens of
+// microseconds. They give exactly the texts of the Formatting functions of the
+// same name. Not for use from several threads at once.
+namespace Formatting {
+
+// As withPattern(date, pattern, locale) for a locale named explicitly; the time
+// zone is the one current when the formatter is made.
+class PatternFormatter {
+public:
+    explicit PatternFormatter(const QString& pattern, const QByteArray& locale = "de_DE");
+    ~PatternFormatter();
+    PatternFormatter(const PatternFormatter&) = delete;
+    PatternFormatter& operator=(const PatternFormatter&) = delete;
+
+    QString format(Date date) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+// As currencyText and currency: de_DE, rounded half to even.
+class CurrencyFormatter {
+public:
+    CurrencyFormatter();
+    ~CurrencyFormatter();
+    CurrencyFormatter(const CurrencyFormatter&) = delete;
+    CurrencyFormatter& operator=(const CurrencyFormatter&) = delete;
+
+    std::optional<QString> currencyText(double amount) const;
+    QString currency(double amount) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace Formatting

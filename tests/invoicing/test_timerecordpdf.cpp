@@ -1,0 +1,309 @@
+#include "DocumentFixtures.h"
+#include "PdfTools.h"
+#include "TestHome.h"
+
+#include "invoicing/InvoiceGenerator.h"
+#include "invoicing/PdfDrawing.h"
+#include "platform/Formatting.h"
+
+#include <QtTest>
+
+#include <memory>
+
+using namespace Fixtures;
+
+namespace {
+
+const QChar noBreak(0x00A0);
+
+// pdftotext keeps the no-break spaces of the duration and currency texts.
+QString plainSpaces(QString text) {
+    return text.replace(noBreak, QLatin1Char(' '));
+}
+
+QString textOf(const PdfFile& pdf, int page = 0) {
+    return plainSpaces(pdf.text(true, page, page));
+}
+
+QList<QImage> timeRecordPages(const Project& project) {
+    auto document = PdfDocument::forImages(1);
+    InvoiceGenerator::drawTimeRecord(*document, project);
+    return document->pageImages();
+}
+
+bool isRed(QRgb pixel) {
+    return qRed(pixel) > 200 && qGreen(pixel) < 80 && qBlue(pixel) < 80;
+}
+
+// The grey level at a point of a page image (page points, origin lower left).
+int grayAt(const QImage& page, double x, double y) {
+    return qGray(page.pixel(int(x), int(PdfDocument::pageHeight - y)));
+}
+
+} // namespace
+
+class TestTimeRecordPdf : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        Formatting::setTimeZone("Europe/Berlin");
+        Formatting::setUserLocale("de_DE");
+    }
+    void init() {
+        UserProfile::resetShared();
+        m_home = std::make_unique<TestHome>();
+    }
+    void cleanup() {
+        UserProfile::resetShared();
+        m_home.reset();
+    }
+
+    void everyTextOfAFullTimeRecord() {
+        fillProfile(UserProfile::shared());
+        const QList<TimeEntry> entries{
+            entry(QStringLiteral("Entwurf der Startseite"), 3, 5400),
+            entry(QStringLiteral("Abstimmung"), 1, 1200),
+        };
+        const PdfFile pdf(InvoiceGenerator::generateInvoice(project(60, entries)));
+        QString report;
+        QVERIFY2(pdf.check(&report), qPrintable(report));
+        QCOMPARE(pdf.pageCount(), 1);
+        const QString text = textOf(pdf);
+        const QStringList expected{
+            QStringLiteral("Muster Design GmbH"),
+            QStringLiteral("Max Mustermann"),
+            QStringLiteral("Musterstraße 12"),
+            QStringLiteral("10115 Berlin"),
+            QStringLiteral("Tel: +49 30 1234567"),
+            QStringLiteral("E-Mail: max@muster-design.de"),
+            QStringLiteral("Web: www.muster-design.de"),
+            QStringLiteral("Steuernummer: 12/345/67890"),
+            QStringLiteral("USt-IdNr.: DE123456789"),
+            QStringLiteral("Zeiterfassung: Website"),
+            QStringLiteral("Erstellt am 5. März 2026"),
+            QStringLiteral("Stundensatz: 60,00 €"),
+            QStringLiteral("Aufgabe"),
+            QStringLiteral("Startzeit"),
+            QStringLiteral("Endzeit"),
+            QStringLiteral("Dauer"),
+            QStringLiteral("Verdienst"),
+            QStringLiteral("Entwurf der Startseite"),
+            QStringLiteral("02.03.2026"), // 2026-03-02 15:07 in Berlin
+            QStringLiteral("15:07"),
+            QStringLiteral("16:37"),
+            QStringLiteral("90,00 €"),
+            QStringLiteral("Abstimmung"),
+            QStringLiteral("20 Min."),
+            QStringLiteral("20,00 €"),
+            QStringLiteral("Gesamtdauer: 1 Stunde, 50 Minuten"),
+            QStringLiteral("Gesamtverdienst: 110,00 €"),
+            QStringLiteral("Bankverbindung:"),
+            QStringLiteral("Berliner Sparkasse"),
+            QStringLiteral("IBAN: DE02 1005 0000 0123 4567 89"),
+            QStringLiteral("BIC: BELADEBEXXX"),
+        };
+        for (const QString& line : expected) {
+            QVERIFY2(text.contains(line), qPrintable(line + QStringLiteral("\n---\n") + text));
+        }
+        // Two units of a duration never separate a number from its unit.
+        QVERIFY(plainSpaces(pdf.text(false)).contains(QStringLiteral("1 Std., 30 Min.")) ||
+                plainSpaces(pdf.text(false)).contains(QStringLiteral("1 Std.,\n30 Min.")));
+        for (const QString& absent :
+             {QStringLiteral("Landesname"), QStringLiteral("Finanzamt Mitte")}) {
+            QVERIFY2(!text.contains(absent), qPrintable(absent));
+        }
+        // No document metadata.
+        const auto info = pdf.info();
+        QVERIFY(info.value(QStringLiteral("Creator")).isEmpty());
+        QVERIFY(!info.contains(QStringLiteral("Author")));
+    }
+
+    void fixedPlacesOfTheFirstPage() {
+        fillProfile(UserProfile::shared());
+        const PdfFile pdf(InvoiceGenerator::generateInvoice(project(60, numberedEntries(1))));
+        const auto inBand = [&](const QString& word, double low, double high) {
+            const PdfFile::Word w = pdf.word(word);
+            return w.box.y() >= low - 0.5 && w.box.y() + w.box.height() <= high + 0.5;
+        };
+        // Sender block from (395, 792) down to the ninth line at (395, 670).
+        QVERIFY(qAbs(pdf.word(QStringLiteral("Muster")).box.x() - 395) < 1);
+        QVERIFY(inBand(QStringLiteral("Muster"), 792, 806));
+        QVERIFY(inBand(QStringLiteral("USt-IdNr.:"), 670, 684));
+        QVERIFY(inBand(QStringLiteral("Zeiterfassung:"), 692, 714));
+        QVERIFY(inBand(QStringLiteral("Erstellt"), 667, 682));
+        QVERIFY(inBand(QStringLiteral("Stundensatz:"), 642, 657));
+        QVERIFY(inBand(QStringLiteral("Verdienst"), 602, 622));
+        QVERIFY(qAbs(pdf.word(QStringLiteral("Verdienst")).box.x() - 475.75) < 1);
+        QVERIFY(inBand(QStringLiteral("01"), 552, 587));
+    }
+
+    void withoutRateThereIsNoEarnings() {
+        const PdfFile pdf(InvoiceGenerator::generateInvoice(
+            project(std::nullopt, {entry(QStringLiteral("A"), 1, 3600)})));
+        const QString text = textOf(pdf);
+        QVERIFY(!text.contains(QStringLiteral("Verdienst")));
+        QVERIFY(!text.contains(QStringLiteral("Stundensatz")));
+        QVERIFY(!text.contains(QStringLiteral("Gesamtverdienst")));
+        QVERIFY(!text.contains(QStringLiteral("€")));
+        QVERIFY(text.contains(QStringLiteral("Gesamtdauer: 1 Stunde")));
+        // Four columns: "Startzeit" begins at 322.25.
+        QVERIFY(qAbs(pdf.word(QStringLiteral("Startzeit")).box.x() - 327.25) < 1);
+    }
+
+    void rateZeroStillShowsEarnings() {
+        const QString text = textOf(PdfFile(
+            InvoiceGenerator::generateInvoice(project(0, {entry(QStringLiteral("A"), 1, 3600)}))));
+        QVERIFY(text.contains(QStringLiteral("Stundensatz: 0,00 €")));
+        QVERIFY(text.contains(QStringLiteral("Verdienst")));
+        QVERIFY(text.contains(QStringLiteral("Gesamtverdienst: 0,00 €")));
+    }
+
+    void emptyProjectHasHeadsRuleAndZeroTotal() {
+        const PdfFile pdf(InvoiceGenerator::generateInvoice(project(60)));
+        const QString text = textOf(pdf);
+        QVERIFY(text.contains(QStringLiteral("Aufgabe")));
+        QVERIFY(text.contains(QStringLiteral("Gesamtdauer: 0 Minuten")));
+        QVERIFY(!text.contains(QStringLiteral("Bankverbindung")));
+        // The rule under the (empty) table at y = 582.
+        const QImage page = timeRecordPages(project(60)).value(0);
+        QVERIFY(grayAt(page, 300, 583) < 80);
+        QVERIFY(grayAt(page, 300, 586) > 240);
+    }
+
+    void newestFirstAndRunningEntriesLeftOut() {
+        TimeEntry running = entry(QStringLiteral("Läuft noch"), 0, 0);
+        running.endTime.reset();
+        const QList<TimeEntry> entries{entry(QStringLiteral("Älteste"), 5, 600), running,
+                                       entry(QStringLiteral("Neueste"), 1, 600),
+                                       entry(QStringLiteral("Gleich A"), 3, 600),
+                                       entry(QStringLiteral("Gleich B"), 3, 600)};
+        const QString text =
+            textOf(PdfFile(InvoiceGenerator::generateInvoice(project(60, entries))));
+        QVERIFY(!text.contains(QStringLiteral("Läuft")));
+        QVERIFY(text.indexOf(QStringLiteral("Neueste")) < text.indexOf(QStringLiteral("Gleich A")));
+        QVERIFY(text.indexOf(QStringLiteral("Gleich A")) <
+                text.indexOf(QStringLiteral("Gleich B")));
+        QVERIFY(text.indexOf(QStringLiteral("Gleich B")) < text.indexOf(QStringLiteral("Älteste")));
+        QVERIFY(text.contains(QStringLiteral("Gesamtdauer: 40 Minuten")));
+    }
+
+    void pagesHoldThirteenThenSeventeenRows() {
+        const PdfFile pdf(
+            InvoiceGenerator::generateInvoice(project(60, numberedEntries(12 + 17 + 3))));
+        QCOMPARE(pdf.pageCount(), 3);
+        QCOMPARE(numberedRows(textOf(pdf, 1)), 13);
+        QCOMPARE(numberedRows(textOf(pdf, 2)), 17);
+        QCOMPARE(numberedRows(textOf(pdf, 3)), 2);
+        // Newest first: the 14th newest opens page 2, under a head bar at y = 752.
+        const PdfFile::Word first = pdf.word(QStringLiteral("19"), 2);
+        QVERIFY(first.box.y() >= 697 && first.box.y() + first.box.height() <= 732.5);
+        const PdfFile::Word head = pdf.word(QStringLiteral("Aufgabe"), 2);
+        QVERIFY(head.box.y() >= 752 && head.box.y() + head.box.height() <= 772.5);
+        QVERIFY(!textOf(pdf, 2).contains(QStringLiteral("Zeiterfassung")));
+        QVERIFY(textOf(pdf, 3).contains(QStringLiteral("Gesamtdauer: 32 Stunden")));
+        for (const QString& line : pdf.infoLines(true)) {
+            if (line.contains(QStringLiteral("MediaBox"))) {
+                QVERIFY(line.simplified().endsWith(QStringLiteral("0.00 0.00 595.00 842.00")));
+            }
+        }
+    }
+
+    void stripesFollowThePositionInTheList() {
+        TimeEntry running = entry(QStringLiteral("Läuft"), 0, 0);
+        running.endTime.reset();
+        // Newest first: the running entry takes position 0 and draws nothing, so
+        // the first drawn row (position 1) is grey and the shades still alternate.
+        QList<TimeEntry> entries = numberedEntries(4);
+        entries.append(running);
+        const QImage page = timeRecordPages(project(60, entries)).value(0);
+        const auto shade = [&](int row) { return grayAt(page, 52, 587 - 40 * row - 2); };
+        QVERIFY(qAbs(shade(0) - 242) <= 1);
+        QCOMPARE(shade(1), 255);
+        QVERIFY(qAbs(shade(2) - 242) <= 1);
+        QCOMPARE(shade(3), 255);
+        // Without skipped entries rows alternate.
+        const QImage plain = timeRecordPages(project(60, numberedEntries(4))).value(0);
+        QCOMPARE(grayAt(plain, 52, 585), 255);
+        QVERIFY(qAbs(grayAt(plain, 52, 545) - 242) <= 1);
+        QCOMPARE(grayAt(plain, 52, 505), 255);
+        QVERIFY(qAbs(grayAt(plain, 52, 465) - 242) <= 1);
+        // The head bar is dark grey.
+        QVERIFY(qAbs(grayAt(plain, 300, 600) - 51) <= 1);
+    }
+
+    void closingBlockMovesToANewPageWhenItWouldFallOff_data() {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("withBank");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("13 rows, no bank") << 13 << false << true;  // y = 67
+        QTest::newRow("12 rows, no bank") << 12 << false << false; // y = 107
+        QTest::newRow("11 rows, bank") << 11 << true << true;      // y = 147
+        QTest::newRow("10 rows, bank") << 10 << true << true;      // y = 187
+        QTest::newRow("9 rows, bank") << 9 << true << false;       // y = 227
+    }
+    void closingBlockMovesToANewPageWhenItWouldFallOff() {
+        QFETCH(int, rows);
+        QFETCH(bool, withBank);
+        QFETCH(bool, moves);
+        if (withBank) {
+            fillProfile(UserProfile::shared());
+        }
+        const PdfFile pdf(InvoiceGenerator::generateInvoice(project(60, numberedEntries(rows))));
+        QCOMPARE(pdf.pageCount(), moves ? 2 : 1);
+        const int last = pdf.pageCount();
+        const QString lastPage = textOf(pdf, last);
+        QVERIFY(lastPage.contains(QStringLiteral("Gesamtdauer:")));
+        QVERIFY(lastPage.contains(QStringLiteral("Gesamtverdienst:")));
+        QCOMPARE(lastPage.contains(QStringLiteral("BIC: BELADEBEXXX")), withBank);
+        QCOMPARE(numberedRows(textOf(pdf, 1)), rows);
+        // Everything stays on the page: the lowest text is above the rows' lower limit.
+        for (const PdfFile::Word& w : pdf.words()) {
+            QVERIFY2(w.box.y() >= 34, qPrintable(w.text));
+        }
+        if (moves) {
+            const PdfFile::Word total = pdf.word(QStringLiteral("Gesamtdauer:"), 2);
+            QVERIFY(total.box.y() + total.box.height() <= 772.5 && total.box.y() >= 752 - 0.5);
+        }
+    }
+
+    void onlyTheIbanOfTheBankData() {
+        UserProfile::shared().setIban(QStringLiteral("DE02 1005 0000 0123 4567 89"));
+        const PdfFile pdf(InvoiceGenerator::generateInvoice(project(std::nullopt)));
+        // y = 587 after an empty table: heading at 502, the IBAN at 462.
+        const PdfFile::Word heading = pdf.word(QStringLiteral("Bankverbindung:"));
+        const PdfFile::Word iban = pdf.word(QStringLiteral("IBAN:"));
+        QVERIFY(heading.box.y() >= 501.5 && heading.box.y() <= 506);
+        QVERIFY(iban.box.y() >= 461.5 && iban.box.y() <= 466);
+        QVERIFY(!textOf(pdf).contains(QStringLiteral("BIC")));
+    }
+
+    void logoIsFittedAcrossThePage_data() {
+        QTest::addColumn<QSize>("natural");
+        QTest::addColumn<QSizeF>("drawn");
+        QTest::newRow("reduced") << QSize(100, 50) << QSizeF(75, 37.5);
+        QTest::newRow("kept") << QSize(40, 30) << QSizeF(40, 30);
+    }
+    void logoIsFittedAcrossThePage() {
+        QFETCH(QSize, natural);
+        QFETCH(QSizeF, drawn);
+        UserProfile::shared().setLogoData(png(natural.width(), natural.height(), Qt::red));
+        const QImage page = timeRecordPages(project(60)).value(0);
+        const QRect red = inkBounds(page, page.rect(), isRed);
+        QVERIFY(qAbs(red.width() - drawn.width()) <= 1 && qAbs(red.height() - drawn.height()) <= 1);
+        QVERIFY(qAbs((red.left() + red.right() + 1) / 2.0 - 297.5) <= 1);
+        QCOMPARE(red.top(), 50);
+    }
+
+    void bytesThatAreNoImageDrawNoLogo() {
+        const QImage without = timeRecordPages(project(60)).value(0);
+        UserProfile::shared().setLogoData(QByteArray("GIF89a but not really"));
+        QCOMPARE(timeRecordPages(project(60)).value(0), without);
+    }
+
+private:
+    std::unique_ptr<TestHome> m_home;
+};
+
+QTEST_MAIN(TestTimeRecordPdf)
+#include "test_timerecordpdf.moc"
