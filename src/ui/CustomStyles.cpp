@@ -1,8 +1,11 @@
 #include "ui/CustomStyles.h"
 
 #include <QApplication>
+#include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QWidget>
+#include <memory>
 
 namespace {
 
@@ -41,12 +44,106 @@ constexpr TextStyleFont textStyles[] = {
     {CustomStyles::TextStyle::caption2, 9, QFont::Normal},
 };
 
+QColor over(const QColor& top, const QColor& bottom) {
+    const qreal a = top.alphaF();
+    return QColor::fromRgbF(top.redF() * a + bottom.redF() * (1 - a),
+                            top.greenF() * a + bottom.greenF() * (1 - a),
+                            top.blueF() * a + bottom.blueF() * (1 - a), 1.0);
+}
+
+// Fusion draws buttons, tabs and scroll bars from the Button role and turns
+// a translucent one into black; it gets the control colour laid over the
+// window colour instead. Our own painting keeps the translucent colour.
+QPalette withOpaqueButton(QPalette palette) {
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const QColor button = palette.color(group, QPalette::Button);
+        if (button.alpha() < 255) {
+            palette.setColor(group, QPalette::Button,
+                             over(button, palette.color(group, QPalette::Window)));
+        }
+    }
+    return palette;
+}
+
+class Style : public QProxyStyle {
+public:
+    Style()
+        : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (!option) {
+            return QProxyStyle::drawPrimitive(element, option, painter, widget);
+        }
+        std::unique_ptr<QStyleOption> copy(cloned(option));
+        QProxyStyle::drawPrimitive(element, copy.get(), painter, widget);
+    }
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        if (!option) {
+            return QProxyStyle::drawControl(element, option, painter, widget);
+        }
+        std::unique_ptr<QStyleOption> copy(cloned(option));
+        QProxyStyle::drawControl(element, copy.get(), painter, widget);
+    }
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override {
+        if (!option) {
+            return QProxyStyle::drawComplexControl(control, option, painter, widget);
+        }
+        std::unique_ptr<QStyleOption> copy(cloned(option));
+        QProxyStyle::drawComplexControl(control, static_cast<QStyleOptionComplex*>(copy.get()),
+                                        painter, widget);
+    }
+
+private:
+    // A copy of the option of its own type with the opaque button colour.
+    static QStyleOption* cloned(const QStyleOption* option) {
+        QStyleOption* copy = nullptr;
+        if (auto* o = qstyleoption_cast<const QStyleOptionButton*>(option)) {
+            copy = new QStyleOptionButton(*o);
+        } else if (auto* o = qstyleoption_cast<const QStyleOptionSlider*>(option)) {
+            copy = new QStyleOptionSlider(*o);
+        } else if (auto* o = qstyleoption_cast<const QStyleOptionComboBox*>(option)) {
+            copy = new QStyleOptionComboBox(*o);
+        } else if (auto* o = qstyleoption_cast<const QStyleOptionSpinBox*>(option)) {
+            copy = new QStyleOptionSpinBox(*o);
+        } else if (auto* o = qstyleoption_cast<const QStyleOptionToolButton*>(option)) {
+            copy = new QStyleOptionToolButton(*o);
+        } else if (auto* o = qstyleoption_cast<const QStyleOptionTab*>(option)) {
+            copy = new QStyleOptionTab(*o);
+        } else if (auto* o = qstyleoption_cast<const QStyleOptionFrame*>(option)) {
+            copy = new QStyleOptionFrame(*o);
+        } else if (auto* o = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+            copy = new QStyleOptionMenuItem(*o);
+        } else if (auto* o = qstyleoption_cast<const QStyleOptionHeader*>(option)) {
+            copy = new QStyleOptionHeader(*o);
+        } else if (auto* o = qstyleoption_cast<const QStyleOptionViewItem*>(option)) {
+            copy = new QStyleOptionViewItem(*o);
+        } else if (auto* o = qstyleoption_cast<const QStyleOptionProgressBar*>(option)) {
+            copy = new QStyleOptionProgressBar(*o);
+        } else if (auto* o = qstyleoption_cast<const QStyleOptionGroupBox*>(option)) {
+            copy = new QStyleOptionGroupBox(*o);
+        } else if (auto* o = qstyleoption_cast<const QStyleOptionComplex*>(option)) {
+            copy = new QStyleOptionComplex(*o);
+        } else {
+            copy = new QStyleOption(*option);
+        }
+        copy->palette = withOpaqueButton(option->palette);
+        return copy;
+    }
+};
+
 } // namespace
 
 namespace CustomStyles {
 
+QStyle* createStyle() {
+    return new Style;
+}
+
 void installApplicationStyle(bool dark) {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(createStyle());
     QApplication::setPalette(palette(dark));
     QFont base = QApplication::font();
     base.setPixelSize(textStyles[3].pixelSize);

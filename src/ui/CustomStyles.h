@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QPalette>
 
+class QStyle;
 class QWidget;
 
 // The look of every screen in one place: Fusion with a light and a dark
@@ -24,7 +25,9 @@ enum class SystemColor {
 
 enum class TextStyle { title, headline, subheadline, body, footnote, caption, caption2 };
 
-// Fusion and the application's palette (light or dark, as the desktop prefers).
+// Fusion, drawing its buttons, tabs and scroll bars with an opaque control colour.
+QStyle* createStyle();
+// That style and the application's palette (light or dark, as the desktop prefers).
 void installApplicationStyle(bool dark);
 
 QPalette palette(bool dark);

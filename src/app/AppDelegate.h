@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+
+class ContentView;
+class Popover;
+class QSystemTrayIcon;
+class StateReport;
+
+// Makes the popover and the tray icon at launch and toggles the popover.
+class AppDelegate : public QObject {
+    Q_OBJECT
+public:
+    explicit AppDelegate(QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    // Once, when the event loop runs.
+    void applicationDidFinishLaunching();
+    // The tray icon's action: opens or closes the popover.
+    void togglePopover();
+
+    QSystemTrayIcon* statusItem() const { return m_statusItem; }
+    Popover* popover() const { return m_popover; }
+    ContentView* contentView() const { return m_contentView; }
+
+private:
+    void makeStatusItem();
+    void openAsWindow();
+
+    QSystemTrayIcon* m_statusItem = nullptr;
+    Popover* m_popover = nullptr;
+    ContentView* m_contentView = nullptr;
+    StateReport* m_stateReport = nullptr;
+};

@@ -1,0 +1,100 @@
+#include "app/ContentView.h"
+
+#include "app/MultiProjectView.h"
+#include "app/TopNavigationBar.h"
+#include "store/AppSettings.h"
+#include "store/Models.h"
+#include "ui/CustomStyles.h"
+
+#include <QEvent>
+#include <QVBoxLayout>
+
+ContentView::ContentView(int selectedSection, AppSettings& settings, QWidget* parent)
+    : QWidget(parent)
+    , m_settings(settings)
+    , m_selectedSection(selectedSection)
+    , m_navigationBar(new TopNavigationBar(selectedSection, this))
+    , m_layout(new QVBoxLayout(this)) {
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    m_layout->addWidget(m_navigationBar);
+    connect(m_navigationBar, &TopNavigationBar::sectionChosen, this,
+            &ContentView::setSelectedSection);
+    connect(&m_settings, &AppSettings::changed, this, &ContentView::applyColorScheme);
+    applyColorScheme();
+    showSection();
+}
+
+ContentView::~ContentView() {
+    // The sections observe the store: they go first.
+    delete m_sectionView;
+    m_sectionView = nullptr;
+}
+
+TimeTrackingStore& ContentView::timeStore() {
+    if (!m_timeStore) {
+        m_timeStore = std::make_unique<TimeTrackingStore>();
+    }
+    return *m_timeStore;
+}
+
+void ContentView::setSelectedSection(int section) {
+    if (section == m_selectedSection) {
+        return;
+    }
+    m_selectedSection = section;
+    m_navigationBar->setSelectedSection(section);
+    showSection();
+    Q_EMIT sectionChanged(section);
+}
+
+// A section's view state lives while it is shown: another section discards
+// it, and coming back builds it anew (the store outlives it).
+void ContentView::showSection() {
+    QWidget* next = makeSection(m_selectedSection);
+    if (m_sectionView) {
+        m_layout->replaceWidget(m_sectionView, next);
+        delete m_sectionView;
+    } else {
+        m_layout->addWidget(next, 1);
+    }
+    m_sectionView = next;
+    m_layout->setStretchFactor(next, 1);
+}
+
+QWidget* ContentView::makeSection(int section) {
+    switch (section) {
+    case 0:
+    case 2:
+    case 3: {
+        // Their screens come with their subsystems; the area stays empty.
+        auto* empty = new QWidget(this);
+        empty->setObjectName(QStringLiteral("section%1").arg(section));
+        if (section == 2) {
+            empty->setBackgroundRole(
+                CustomStyles::role(CustomStyles::SystemColor::windowBackground));
+            empty->setAutoFillBackground(true);
+        }
+        return empty;
+    }
+    default:
+        return new MultiProjectView(timeStore(), this);
+    }
+}
+
+void ContentView::applyColorScheme() {
+    if (window() != this && testAttribute(Qt::WA_SetPalette)) {
+        // Set while the view was a window of its own; now it inherits.
+        setPalette(QPalette());
+    }
+    CustomStyles::applyScheme(window(), m_settings.colorScheme() == ColorSchemeOption::dark);
+}
+
+bool ContentView::event(QEvent* event) {
+    const bool result = QWidget::event(event);
+    // Put into the popover later: the scheme belongs to the new window.
+    if (event->type() == QEvent::ParentChange) {
+        applyColorScheme();
+    }
+    return result;
+}

@@ -1,0 +1,213 @@
+#include "app/Popover.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+
+Popover::Popover(QWidget* content, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , m_content(content) {
+    // The window manager and tests find it by this name.
+    setWindowTitle(QStringLiteral("Zeiterfassung"));
+    setFixedSize(contentSize);
+    setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &Popover::onFocusWindowChanged);
+}
+
+QPoint Popover::placement(const QRect& anchor, const QRect& screen, const QRect& available) {
+    constexpr int gap = 4;
+    const int width = contentSize.width();
+    const int height = contentSize.height();
+    int x = anchor.x() + anchor.width() / 2 - width / 2;
+    x = qBound(available.left(), x, qMax(available.left(), available.right() + 1 - width));
+    const bool bottomPanel = anchor.y() + anchor.height() / 2 > screen.y() + screen.height() / 2;
+    int y = bottomPanel ? anchor.top() - gap - height : anchor.bottom() + 1 + gap;
+    y = qBound(available.top(), y, qMax(available.top(), available.bottom() + 1 - height));
+    return {x, y};
+}
+
+void Popover::showRelativeTo(const QRect& anchor) {
+    if (m_standalone) {
+        show();
+        raise();
+        activateWindow();
+        focusFirstInput();
+        return;
+    }
+    QScreen* screen = QGuiApplication::screenAt(anchor.center());
+    if (!screen) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    if (screen) {
+        move(placement(anchor, screen->geometry(), screen->availableGeometry()));
+    }
+    show();
+    raise();
+    activateWindow();
+    focusFirstInput();
+}
+
+void Popover::close() {
+    hide();
+}
+
+void Popover::becomeStandaloneWindow() {
+    m_standalone = true;
+    setGrab(false);
+    const bool wasVisible = isVisible();
+    setWindowFlags(Qt::Window);
+    setWindowTitle(QStringLiteral("Zeiterfassung"));
+    setFixedSize(contentSize);
+    if (wasVisible) {
+        show();
+    }
+}
+
+bool Popover::hasOpenChildWindow() const {
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (window != windowHandle() && window->isVisible() && ownsWindow(window)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+qint64 Popover::msSinceAutoHide() const {
+    return m_sinceAutoHide.isValid() ? m_sinceAutoHide.elapsed() : -1;
+}
+
+bool Popover::ownsWindow(const QWindow* window) const {
+    for (const QWindow* w = window; w; w = w->transientParent()) {
+        if (w == windowHandle()) {
+            return true;
+        }
+    }
+    // Widgets parented to the popover (sheets, alerts, their menus).
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->windowHandle() == window) {
+            for (QWidget* p = widget; p; p = p->parentWidget()) {
+                if (p == this) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+void Popover::onFocusWindowChanged(QWindow* window) {
+    if (m_standalone || !isVisible()) {
+        return;
+    }
+    if (window == windowHandle()) {
+        setGrab(!hasOpenChildWindow());
+        return;
+    }
+    // A sheet or alert of ours has the focus: it needs the pointer.
+    setGrab(false);
+    if (window && ownsWindow(window)) {
+        return;
+    }
+    // Focus went elsewhere; decide once the dust settles (a sheet closing
+    // hands the focus back to us a moment later).
+    QTimer::singleShot(0, this, [this] {
+        QWindow* focus = QGuiApplication::focusWindow();
+        if (isVisible() && !m_standalone && focus != windowHandle() &&
+            !(focus && ownsWindow(focus)) && !hasOpenChildWindow()) {
+            hideBecauseClickedElsewhere();
+        }
+    });
+}
+
+void Popover::setGrab(bool grab) {
+    if (grab == m_grabbing || !windowHandle()) {
+        return;
+    }
+    if (grab) {
+        // Where no window manager moves the focus, a grab sees the click elsewhere.
+        m_grabbing = windowHandle()->setMouseGrabEnabled(true);
+    } else {
+        windowHandle()->setMouseGrabEnabled(false);
+        m_grabbing = false;
+    }
+}
+
+void Popover::hideBecauseClickedElsewhere() {
+    m_sinceAutoHide.start();
+    hide();
+}
+
+bool Popover::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        if (!m_standalone && isVisible()) {
+            setGrab(!hasOpenChildWindow());
+        }
+        break;
+    case QEvent::Enter:
+        // A menu or pop-up of ours may have taken the grab; take it back.
+        if (!m_standalone && isVisible() && isActiveWindow() && !hasOpenChildWindow()) {
+            m_grabbing = false;
+            setGrab(true);
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+void Popover::mousePressEvent(QMouseEvent* event) {
+    // With the grab, a press outside the window arrives here.
+    if (!m_standalone && !rect().contains(event->position().toPoint())) {
+        event->accept();
+        hideBecauseClickedElsewhere();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void Popover::closeEvent(QCloseEvent* event) {
+    if (m_standalone) {
+        event->accept();
+        QCoreApplication::quit();
+        return;
+    }
+    // The popover only hides; it lives as long as the process.
+    event->ignore();
+    hide();
+}
+
+void Popover::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    Q_EMIT visibilityChanged(true);
+}
+
+void Popover::hideEvent(QHideEvent* event) {
+    setGrab(false);
+    QWidget::hideEvent(event);
+    Q_EMIT visibilityChanged(false);
+}
+
+void Popover::focusFirstInput() {
+    // Typing goes into the popover at once: the first text field on view.
+    QWidget* focus = focusWidget();
+    if (focus && qobject_cast<QLineEdit*>(focus) && focus->isVisible() && focus->isEnabled()) {
+        focus->setFocus(Qt::PopupFocusReason);
+        return;
+    }
+    for (QLineEdit* field : findChildren<QLineEdit*>()) {
+        if (field->isVisible() && field->isEnabled() && field->window() == this) {
+            field->setFocus(Qt::PopupFocusReason);
+            return;
+        }
+    }
+}

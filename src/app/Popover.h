@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QWidget>
+
+// The 370 × 650 window of the tray icon: frameless, shown next to the icon,
+// hidden by a click anywhere else, but kept while one of its own sheets or
+// alerts is open. Where there is no tray it is an ordinary window instead.
+class Popover : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr QSize contentSize{370, 650};
+
+    explicit Popover(QWidget* content, QWidget* parent = nullptr);
+
+    QWidget* content() const { return m_content; }
+    bool isShown() const { return isVisible(); }
+    // Below `anchor` (a tray icon's rectangle), or above it for a bottom
+    // panel, kept inside the screen's available area.
+    static QPoint placement(const QRect& anchor, const QRect& screen, const QRect& available);
+    void showRelativeTo(const QRect& anchor);
+    void close();
+    // An ordinary window titled "Zeiterfassung"; closing it quits.
+    void becomeStandaloneWindow();
+    bool isStandaloneWindow() const { return m_standalone; }
+    // Whether one of the popover's sheets, alerts or panels is open.
+    bool hasOpenChildWindow() const;
+    // Milliseconds since a click elsewhere hid the popover (-1: never).
+    qint64 msSinceAutoHide() const;
+
+Q_SIGNALS:
+    void visibilityChanged(bool shown);
+
+protected:
+    bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void onFocusWindowChanged(QWindow* window);
+    bool ownsWindow(const QWindow* window) const;
+    void setGrab(bool grab);
+    void hideBecauseClickedElsewhere();
+    void focusFirstInput();
+
+    QWidget* m_content;
+    bool m_standalone = false;
+    bool m_grabbing = false;
+    QElapsedTimer m_sinceAutoHide;
+};
