@@ -4,8 +4,47 @@
 #include "ui/CustomStyles.h"
 #include "ui/Icons.h"
 
+#include "platform/UserDefaults.h"
+
 #include <QApplication>
+#include <QSocketNotifier>
 #include <QTimer>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void onTerminationSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(signalPipe[0], &byte, 1);
+}
+
+// A logout or `kill` asks the process to end with SIGTERM (or SIGHUP, SIGINT):
+// quit through the event loop so the usage tracker's last write reaches the disk.
+void quitOnTerminationSignals(QObject* context) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) {
+        return;
+    }
+    auto* notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, context);
+    QObject::connect(notifier, &QSocketNotifier::activated, context, [] {
+        char byte = 0;
+        [[maybe_unused]] const auto got = ::read(signalPipe[1], &byte, 1);
+        QCoreApplication::exit(0); // unlike quit(), no window can veto it
+    });
+    struct sigaction action = {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
+} // namespace
 
 KorvanstellApp::KorvanstellApp(QApplication& application)
     : m_application(application)
@@ -22,6 +61,9 @@ KorvanstellApp::KorvanstellApp(QApplication& application)
 KorvanstellApp::~KorvanstellApp() = default;
 
 int KorvanstellApp::run() {
+    quitOnTerminationSignals(&m_application);
+    QObject::connect(&m_application, &QCoreApplication::aboutToQuit, &m_application,
+                     [] { UserDefaults::standard().synchronize(); });
     QTimer::singleShot(0, m_appDelegate.get(), &AppDelegate::applicationDidFinishLaunching);
     return m_application.exec();
 }
