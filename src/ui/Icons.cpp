@@ -36,6 +36,9 @@ constexpr SymbolFile symbolFiles[] = {
     {"archivebox", "archive-outline"},
     {"chevron.right.circle.fill", "circle-chevron-right-filled"},
     {"paintbrush", "brush-outline"},
+    {"arrow.up", "arrow-up-outline"},
+    {"folder", "folder-outline"},
+    {"doc", "file-outline"},
 };
 
 const QByteArray& svgSource(const QString& path) {
