@@ -1,38 +1,23 @@
 #include "platform/Files.h"
 
+#include "platform/AtomicFileWriter.h"
 #include "platform/Console.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstring>
 
 namespace Files {
 
 bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error) {
-            *error = file.errorString();
-        }
-        return false;
+    AtomicFileWriter file(path);
+    const bool ok = file.open() && file.write(bytes.constData(), bytes.size()) && file.commit();
+    if (!ok && error) {
+        *error = file.errorString();
     }
-    if (file.write(bytes) != bytes.size()) {
-        if (error) {
-            *error = file.errorString();
-        }
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error) {
-            *error = file.errorString();
-        }
-        return false;
-    }
-    return true;
+    return ok;
 }
 
 std::optional<QByteArray> readAll(const QString& path, QString* error, qsizetype padding) {

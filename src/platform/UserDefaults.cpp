@@ -1,12 +1,12 @@
 #include "platform/UserDefaults.h"
 
+#include "platform/AtomicFileWriter.h"
 #include "platform/Console.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QUrl>
 
 #include <condition_variable>
@@ -139,10 +139,10 @@ private:
             QFile::remove(path);
             return true;
         }
-        QSaveFile file(path);
-        const bool ok = file.open(QIODevice::WriteOnly) &&
-                        file.write(change.header) == change.header.size() &&
-                        file.write(change.payload) == change.payload.size() && file.commit();
+        AtomicFileWriter file(path);
+        const bool ok =
+            file.open() && file.write(change.header.constData(), change.header.size()) &&
+            file.write(change.payload.constData(), change.payload.size()) && file.commit();
         if (!ok) {
             Console::printLine(
                 QStringLiteral("Error writing user default %1: %2").arg(path, file.errorString()));
