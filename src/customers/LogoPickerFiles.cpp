@@ -5,6 +5,7 @@
 
 #include "platform/Console.h"
 #include "platform/Files.h"
+#include "platform/Images.h"
 #include "platform/Paths.h"
 
 #include <QBuffer>
@@ -25,8 +26,6 @@ namespace {
 
 constexpr std::array<const char*, 6> imageExtensions{"jpg", "jpeg", "png", "gif", "tiff", "bmp"};
 constexpr double longestSide = 800;
-// Qt's default limit for decoded images, stated so that it is never lifted.
-constexpr int allocationLimitMiB = 128;
 
 struct DirCloser {
     void operator()(DIR* dir) const { closedir(dir); }
@@ -202,8 +201,7 @@ QByteArray LogoPickerView::processImage(const QImage& image, const QString& file
 
 QImage LogoPickerView::loadThumbnail(const QString& path, const QSize& box) {
     QImageReader reader(path);
-    reader.setAllocationLimit(allocationLimitMiB);
-    reader.setAutoTransform(true);
+    Images::prepareReader(reader);
     const QSize size = reader.size();
     if (size.isValid() && (size.width() > box.width() || size.height() > box.height())) {
         reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));

@@ -1,6 +1,7 @@
 #include "customers/LogoPickerView.h"
 
 #include "customers/LogoPickerTiles.h"
+#include "platform/Images.h"
 #include "ui/CustomStyles.h"
 
 #include <QApplication>
@@ -31,7 +32,6 @@ constexpr int standardMargin = 10;
 constexpr int rowSpacing = 10;
 constexpr int minimumColumnWidth = 100;
 constexpr int previewHeight = 100;
-constexpr int allocationLimitMiB = 128;
 
 LogoPickerView::FolderLister& testLister() {
     static LogoPickerView::FolderLister lister;
@@ -303,8 +303,7 @@ void LogoPickerView::handleSelection(const QString& path) {
         return;
     }
     QImageReader reader(path);
-    reader.setAllocationLimit(allocationLimitMiB);
-    reader.setAutoTransform(true);
+    Images::prepareReader(reader);
     const QImage image = reader.read();
     if (image.isNull()) {
         m_errorMessage = QStringLiteral("Konnte das Bild nicht laden");

@@ -1,6 +1,7 @@
 #include "invoicing/PdfDrawing.h"
 
 #include "platform/Clock.h"
+#include "platform/Images.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -27,8 +28,6 @@ constexpr int dotsPerMeter72 = 2835;
 constexpr double slack = 0.001;
 // Widths without a limit (text at a point, measuring).
 constexpr double unlimitedWidth = 1.0e6;
-// Qt's default allocation limit for decoded images, stated so it is never lifted.
-constexpr int imageAllocationLimitMiB = 128;
 
 // Every layout is made against the same 72 dpi device, so a page drawn into a
 // PDF and into an image breaks its lines identically.
@@ -349,8 +348,7 @@ std::optional<QImage> PdfDocument::decodeImage(const QByteArray& bytes) {
         return std::nullopt;
     }
     QImageReader reader(&buffer);
-    reader.setAllocationLimit(imageAllocationLimitMiB);
-    reader.setAutoTransform(true);
+    Images::prepareReader(reader);
     QImage image = reader.read();
     if (image.isNull() || image.width() <= 0 || image.height() <= 0) {
         return std::nullopt;
