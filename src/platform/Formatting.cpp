@@ -1,12 +1,13 @@
 #include "platform/Formatting.h"
 
+#include "platform/IcuText.h"
+#include "platform/ReusableFormatters.h"
+
 #include <unicode/datefmt.h>
 #include <unicode/locid.h>
 #include <unicode/measfmt.h>
 #include <unicode/measunit.h>
 #include <unicode/measure.h>
-#include <unicode/numfmt.h>
-#include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
@@ -18,27 +19,12 @@
 
 namespace {
 
-QByteArray userLocaleOverride;
+using IcuText::fromIcu;
+using IcuText::localeFor;
 
-QString fromIcu(const icu::UnicodeString& s) {
-    return QString(reinterpret_cast<const QChar*>(s.getBuffer()), s.length());
+UDate toUDate(Date date) {
+    return date.unixSeconds() * 1000.0;
 }
-
-icu::UnicodeString toIcu(const QString& s) {
-    return icu::UnicodeString(reinterpret_cast<const UChar*>(s.utf16()), int32_t(s.size()));
-}
-
-icu::Locale localeFor(const QByteArray& name) {
-    if (!name.isEmpty()) {
-        return icu::Locale(name.constData());
-    }
-    if (!userLocaleOverride.isEmpty()) {
-        return icu::Locale(userLocaleOverride.constData());
-    }
-    return icu::Locale::getDefault();
-}
-
-UDate toUDate(Date date) { return date.unixSeconds() * 1000.0; }
 
 icu::DateFormat::EStyle icuStyle(Formatting::Style style) {
     switch (style) {
@@ -68,22 +54,7 @@ QString formatWith(std::unique_ptr<icu::DateFormat> format, Date date) {
 namespace Formatting {
 
 std::optional<QString> currencyText(double amount) {
-    if (!std::isfinite(amount)) {
-        return std::nullopt;
-    }
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::NumberFormat> format(
-        icu::NumberFormat::createCurrencyInstance(icu::Locale("de_DE"), status));
-    if (U_FAILURE(status) || !format) {
-        return std::nullopt;
-    }
-    format->setRoundingMode(icu::NumberFormat::kRoundHalfEven);
-    icu::UnicodeString out;
-    format->format(amount, out);
-    if (out.isEmpty()) {
-        return std::nullopt;
-    }
-    return fromIcu(out);
+    return CurrencyFormatter().currencyText(amount);
 }
 
 QString currency(double amount) {
@@ -109,12 +80,7 @@ QString timeInStyle(Date date, Style style, const QByteArray& locale) {
 }
 
 QString withPattern(Date date, const QString& pattern, const QByteArray& locale) {
-    UErrorCode status = U_ZERO_ERROR;
-    auto format = std::make_unique<icu::SimpleDateFormat>(toIcu(pattern), localeFor(locale), status);
-    if (U_FAILURE(status)) {
-        return {};
-    }
-    return formatWith(std::move(format), date);
+    return PatternFormatter(pattern, locale).format(date);
 }
 
 QString positionalHMS(double seconds) {
@@ -147,9 +113,9 @@ std::optional<QString> durationInUnits(double seconds, Units units, UnitsStyle s
     const int count = units == Units::HoursMinutesSeconds ? 3 : 2;
 
     UErrorCode status = U_ZERO_ERROR;
-    icu::MeasureFormat format(localeFor({}),
-                              style == UnitsStyle::Full ? UMEASFMT_WIDTH_WIDE : UMEASFMT_WIDTH_SHORT,
-                              status);
+    icu::MeasureFormat format(
+        localeFor({}), style == UnitsStyle::Full ? UMEASFMT_WIDTH_WIDE : UMEASFMT_WIDTH_SHORT,
+        status);
     std::vector<icu::Measure> measures;
     for (int i = 0; i < count && U_SUCCESS(status); ++i) {
         const bool isLast = i == count - 1;
@@ -174,7 +140,9 @@ std::optional<QString> durationInUnits(double seconds, Units units, UnitsStyle s
     return fromIcu(out);
 }
 
-void setUserLocale(const QByteArray& locale) { userLocaleOverride = locale; }
+void setUserLocale(const QByteArray& locale) {
+    IcuText::setUserLocale(locale);
+}
 
 void setTimeZone(const QByteArray& ianaId) {
     if (ianaId.isEmpty()) {

@@ -1,5 +1,7 @@
 #include "platform/ReusableFormatters.h"
 
+#include "platform/IcuText.h"
+
 #include <unicode/locid.h>
 #include <unicode/numfmt.h>
 #include <unicode/smpdtfmt.h>
@@ -7,13 +9,7 @@
 
 #include <cmath>
 
-namespace {
-
-QString fromIcu(const icu::UnicodeString& s) {
-    return QString(reinterpret_cast<const QChar*>(s.getBuffer()), s.length());
-}
-
-} // namespace
+using IcuText::fromIcu;
 
 namespace Formatting {
 
@@ -24,11 +20,8 @@ struct PatternFormatter::Impl {
 PatternFormatter::PatternFormatter(const QString& pattern, const QByteArray& locale)
     : m_impl(std::make_unique<Impl>()) {
     UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeString icuPattern(reinterpret_cast<const UChar*>(pattern.utf16()),
-                                        int32_t(pattern.size()));
-    const icu::Locale icuLocale =
-        locale.isEmpty() ? icu::Locale::getDefault() : icu::Locale(locale.constData());
-    auto format = std::make_unique<icu::SimpleDateFormat>(icuPattern, icuLocale, status);
+    auto format = std::make_unique<icu::SimpleDateFormat>(IcuText::toIcu(pattern),
+                                                          IcuText::localeFor(locale), status);
     if (U_SUCCESS(status)) {
         m_impl->format = std::move(format);
     }

@@ -10,10 +10,10 @@
 // Formatters made once and used for many values, for documents that format
 // thousands of dates and amounts: making an ICU formatter costs tens of
 // microseconds. They give exactly the texts of the Formatting functions of the
-// same name. Not for use from several threads at once.
+// same name, which are built on them. Not for use from several threads at once.
 namespace Formatting {
 
-// As withPattern(date, pattern, locale) for a locale named explicitly; the time
+// As withPattern(date, pattern, locale) (an empty locale is the user's); the time
 // zone is the one current when the formatter is made.
 class PatternFormatter {
 public:
