@@ -1,3 +1,4 @@
+#include "IconValues.h"
 #include "TestHome.h"
 
 #include "autotracking/AppIcons.h"
@@ -11,15 +12,6 @@
 #include <vector>
 
 namespace {
-
-using Values = std::vector<quint32>;
-
-// One _NET_WM_ICON entry of a single colour.
-void appendIcon(Values& values, quint32 width, quint32 height, quint32 argb) {
-    values.push_back(width);
-    values.push_back(height);
-    values.insert(values.end(), size_t(width) * height, argb);
-}
 
 QImage decoded(const std::optional<QByteArray>& png) {
     return png ? QImage::fromData(*png, "PNG") : QImage();

@@ -1,5 +1,6 @@
 // Runs against a real X server without a window manager (tests/common/with-xvfb):
 // the test makes its own windows and sets _NET_ACTIVE_WINDOW on the root itself.
+#include "IconValues.h"
 #include "TestHome.h"
 
 #include "autotracking/AutoTrackingModel.h"
@@ -19,14 +20,6 @@
 #include <xcb/xcb.h>
 
 namespace {
-
-using Values = std::vector<quint32>;
-
-void appendIcon(Values& values, quint32 width, quint32 height, quint32 argb) {
-    values.push_back(width);
-    values.push_back(height);
-    values.insert(values.end(), size_t(width) * height, argb);
-}
 
 // The test's own client: makes windows and sets their properties.
 class XClient {
