@@ -8,7 +8,7 @@
 #include "app/ProjectView.h"
 #include "platform/Clock.h"
 #include "store/AppSettings.h"
-#include "store/Models.h"
+#include "store/TimeTrackingStore.h"
 #include "ui/CustomStyles.h"
 
 #include <QApplication>

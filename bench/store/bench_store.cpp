@@ -1,7 +1,7 @@
 #include "platform/Files.h"
 #include "platform/Json.h"
 #include "platform/UserDefaults.h"
-#include "store/Models.h"
+#include "store/TimeTrackingStore.h"
 
 #include <QCoreApplication>
 #include <QDir>

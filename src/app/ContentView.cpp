@@ -3,7 +3,7 @@
 #include "app/MultiProjectView.h"
 #include "app/TopNavigationBar.h"
 #include "store/AppSettings.h"
-#include "store/Models.h"
+#include "store/TimeTrackingStore.h"
 #include "ui/CustomStyles.h"
 
 #include <QEvent>

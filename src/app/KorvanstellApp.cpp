@@ -1,6 +1,7 @@
 #include "app/KorvanstellApp.h"
 
 #include "app/AppDelegate.h"
+#include "customers/LogoPickerWindow.h"
 #include "ui/CustomStyles.h"
 #include "ui/Icons.h"
 
@@ -56,6 +57,7 @@ KorvanstellApp::KorvanstellApp(QApplication& application)
     QApplication::setStyle(CustomStyles::createStyle());
     // Closing a picker or a day window while the popover is hidden must not quit.
     QApplication::setQuitOnLastWindowClosed(false);
+    LogoPickerWindow::install();
 }
 
 KorvanstellApp::~KorvanstellApp() = default;

@@ -4,7 +4,7 @@
 #include "app/ProjectTabBar.h"
 #include "app/ProjectView.h"
 #include "autotracking/AutoTrackingModel.h"
-#include "store/Models.h"
+#include "store/TimeTrackingStore.h"
 #include "ui/CustomStyles.h"
 #include "ui/Icons.h"
 #include "ui/MessageBox.h"

@@ -1,7 +1,7 @@
 #include "app/NewProjectView.h"
 
 #include "platform/Numbers.h"
-#include "store/Models.h"
+#include "store/TimeTrackingStore.h"
 #include "ui/Buttons.h"
 #include "ui/CustomStyles.h"
 #include "ui/Icons.h"

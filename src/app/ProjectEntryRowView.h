@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Date.h"
-#include "store/Models.h"
+#include "store/Project.h"
 
 #include <QString>
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include "app/CardView.h"
 #include "platform/Date.h"
-#include "store/Models.h"
+#include "store/TimeTrackingStore.h"
 
 #include <QUuid>
 

@@ -3,7 +3,7 @@
 #include "app/ContentView.h"
 #include "app/Popover.h"
 #include "platform/Files.h"
-#include "store/Models.h"
+#include "store/TimeTrackingStore.h"
 
 StateReport* StateReport::fromEnvironment(QObject* parent, Popover* popover, ContentView* content) {
     const QString path = qEnvironmentVariable("PLUMEWARDEN_STATE_FILE");

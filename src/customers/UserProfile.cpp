@@ -1,6 +1,5 @@
 #include "customers/UserProfile.h"
 
-#include "customers/LogoPickerView.h"
 #include "platform/Console.h"
 #include "platform/Json.h"
 #include "platform/Paths.h"
@@ -8,11 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTimer>
-#include <QVBoxLayout>
-#include <QWidget>
 
 #include <array>
 #include <memory>
@@ -21,6 +16,7 @@
 namespace {
 
 std::unique_ptr<UserProfile> sharedProfile;
+UserProfile::LogoPickerOpener logoPickerOpener;
 
 const QString legacyLogoKey = QStringLiteral("profile_logoData");
 
@@ -410,8 +406,12 @@ void UserProfile::saveLogoData() {
         QStringLiteral("Logo erfolgreich in Datei gespeichert: %1 (%2 Bytes)").arg(path).arg(size));
 }
 
-QWidget* UserProfile::logoPickerWindow() const {
+QObject* UserProfile::logoPickerWindow() const {
     return m_logoPickerWindow;
+}
+
+void UserProfile::setLogoPickerOpener(LogoPickerOpener opener) {
+    logoPickerOpener = std::move(opener);
 }
 
 void UserProfile::loadLogoFromFile() {
@@ -419,6 +419,9 @@ void UserProfile::loadLogoFromFile() {
 }
 
 void UserProfile::openLogoPicker() {
+    if (!logoPickerOpener) {
+        return;
+    }
     const QPointer<UserProfile> profile(this);
     auto deliver = [profile](const QByteArray& bytes) {
         if (!profile) {
@@ -428,30 +431,13 @@ void UserProfile::openLogoPicker() {
                   .arg(bytes.size()));
         profile->setLogoData(bytes);
     };
-
-    // Titled, closable and resizable, no minimise button; kept above other windows.
-    auto* window =
-        new QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                 Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint |
-                                 Qt::WindowStaysOnTopHint);
-    window->setWindowTitle(QStringLiteral("Logo auswählen"));
-    auto* layout = new QVBoxLayout(window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* picker = new LogoPickerView(deliver, window);
-    layout->addWidget(picker);
-    connect(picker, &LogoPickerView::dismissRequested, window, &QWidget::close);
-    window->resize(600, 500);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), window->size());
-        frame.moveCenter(screen->availableGeometry().center());
-        window->move(frame.topLeft());
-    }
-    window->show();
-    window->activateWindow();
+    QObject* window = logoPickerOpener(deliver);
 
     if (m_logoPickerWindow && m_logoPickerWindow != window) {
-        QWidget* previous = m_logoPickerWindow;
-        previous->close();
+        QObject* previous = m_logoPickerWindow;
+        if (previous->isWidgetType()) {
+            QMetaObject::invokeMethod(previous, "close");
+        }
         previous->deleteLater();
     }
     m_logoPickerWindow = window;

@@ -6,9 +6,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <optional>
-
-class QWidget;
 
 // The sender profile: the user's own business, tax and bank data and a logo.
 // One instance per process, made on first use. Every assignment writes
@@ -69,7 +68,14 @@ public:
 
     // Opens the logo-picker window; the chosen image's bytes become logoData.
     void loadLogoFromFile();
-    QWidget* logoPickerWindow() const;
+    // The window opened last (it may have been closed since).
+    QObject* logoPickerWindow() const;
+
+    // The profile links no widgets: the views install what makes and shows
+    // the picker's window. It gets the delivery callback and returns the window.
+    using LogoDelivery = std::function<void(const QByteArray&)>;
+    using LogoPickerOpener = std::function<QObject*(LogoDelivery)>;
+    static void setLogoPickerOpener(LogoPickerOpener opener);
 
     // Tests: how often "profile.json" has been written by this instance.
     int profileWriteCount() const { return m_profileWriteCount; }
@@ -109,7 +115,7 @@ private:
     double m_logoPositionY = 50;
     double m_logoWidth = 200;
     double m_logoHeight = 100;
-    QPointer<QWidget> m_logoPickerWindow;
+    QPointer<QObject> m_logoPickerWindow;
     // A "profile.json" that could not be read is kept aside before the first save.
     Files::UnreadableFile m_unreadableProfile;
     int m_profileWriteCount = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/Models.h"
+#include "store/Project.h"
 
 #include <QByteArray>
 

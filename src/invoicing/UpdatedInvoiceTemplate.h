@@ -1,7 +1,7 @@
 #pragma once
 
 #include "store/Customer.h"
-#include "store/Models.h"
+#include "store/Project.h"
 
 #include <QByteArray>
 #include <QList>

@@ -20,5 +20,7 @@ struct ArchivedInvoice {
 };
 
 // "archivedInvoices.json" is written compact.
-std::optional<QList<ArchivedInvoice>> decodeArchivedInvoices(const QByteArray& json, QString* error);
-std::optional<QByteArray> encodeArchivedInvoices(const QList<ArchivedInvoice>& invoices, QString* error);
+std::optional<QList<ArchivedInvoice>> decodeArchivedInvoices(const QByteArray& json,
+                                                             QString* error);
+std::optional<QByteArray> encodeArchivedInvoices(const QList<ArchivedInvoice>& invoices,
+                                                 QString* error);

@@ -1,6 +1,6 @@
 #include "platform/JsonStream.h"
 #include "store/JsonLists.h"
-#include "store/Models.h"
+#include "store/Project.h"
 #include "store/RecordsJson.h"
 
 namespace {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "store/AppSettings.h"
-#include "store/Models.h"
+#include "store/ArchivedInvoice.h"
+#include "store/Customer.h"
+#include "store/Project.h"
+#include "store/SavedNote.h"
 
 namespace Json {
 class Encoder;

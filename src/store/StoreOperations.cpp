@@ -1,5 +1,5 @@
 #include "platform/Clock.h"
-#include "store/Models.h"
+#include "store/TimeTrackingStore.h"
 
 #include <QSet>
 #include <algorithm>

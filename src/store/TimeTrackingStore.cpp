@@ -1,6 +1,9 @@
+#include "store/TimeTrackingStore.h"
+
+#include "platform/Clock.h"
 #include "platform/Console.h"
 #include "platform/UserDefaults.h"
-#include "store/Models.h"
+
 #include "store/RecordsJson.h"
 #include "store/StoreFiles.h"
 
@@ -170,4 +173,16 @@ void TimeTrackingStore::saveArchivedInvoices() {
                       m_unreadableArchive, false, [this](Json::Encoder& encoder) {
                           writeArchivedInvoices(encoder, m_archivedInvoices);
                       });
+}
+
+double TimeTrackingStore::ActiveEntryState::currentDuration(Date now) const {
+    double elapsed = entry.span(now) - totalPauseDuration;
+    if (isPaused && pauseStartTime) {
+        elapsed -= now.secondsSince(*pauseStartTime);
+    }
+    return elapsed;
+}
+
+double TimeTrackingStore::ActiveEntryState::currentDuration() const {
+    return currentDuration(Clock::now());
 }

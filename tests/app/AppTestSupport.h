@@ -4,7 +4,7 @@
 
 #include "platform/Clock.h"
 #include "store/AppSettings.h"
-#include "store/Models.h"
+#include "store/TimeTrackingStore.h"
 
 #include <QString>
 #include <memory>

@@ -1,6 +1,7 @@
 #include "TestHome.h"
 
 #include "customers/LogoPickerView.h"
+#include "customers/LogoPickerWindow.h"
 #include "customers/UserProfile.h"
 #include "platform/Console.h"
 
@@ -63,6 +64,7 @@ class TestLogoPicker : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { LogoPickerWindow::install(); }
     void init() {
         m_home = std::make_unique<TestHome>();
         m_pictures = m_home->path(QStringLiteral("Pictures"));
@@ -386,7 +388,7 @@ private slots:
         UserProfile& profile = UserProfile::shared();
         profile.loadLogoFromFile();
         QTRY_VERIFY(profile.logoPickerWindow());
-        QWidget* window = profile.logoPickerWindow();
+        auto* window = qobject_cast<QWidget*>(profile.logoPickerWindow());
         auto* view = window->findChild<LogoPickerView*>();
         QVERIFY(view);
         QTRY_VERIFY(!view->isLoading());
@@ -400,6 +402,24 @@ private slots:
         QVERIFY(capture.lines().value(0).endsWith(QStringLiteral(" bytes)")));
         QCOMPARE(TestHome::readFile(UserProfile::logoFilePath()), *profile.logoData());
         QTRY_VERIFY(!window->isVisible()); // the window closes after a choice
+    }
+
+    void pickerOpensOneTurnLaterAndReplacesTheLastWindow() {
+        UserProfile& profile = UserProfile::shared();
+        profile.loadLogoFromFile();
+        QVERIFY(!profile.logoPickerWindow()); // deferred
+        QTRY_VERIFY(profile.logoPickerWindow());
+        QPointer<QWidget> first = qobject_cast<QWidget*>(profile.logoPickerWindow());
+        QCOMPARE(first->windowTitle(), QStringLiteral("Logo auswählen"));
+        QCOMPARE(first->size(), QSize(600, 500));
+        QVERIFY(first->isVisible());
+        QVERIFY(first->findChild<LogoPickerView*>());
+        QVERIFY(!(first->windowFlags() & Qt::WindowMinimizeButtonHint));
+
+        profile.loadLogoFromFile();
+        QTRY_VERIFY(profile.logoPickerWindow() != first);
+        QVERIFY(qobject_cast<QWidget*>(profile.logoPickerWindow())->isVisible());
+        QTRY_VERIFY(!first); // closed and released
     }
 
 private:

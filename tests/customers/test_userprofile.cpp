@@ -1,6 +1,5 @@
 #include "TestHome.h"
 
-#include "customers/LogoPickerView.h"
 #include "customers/UserProfile.h"
 #include "platform/Console.h"
 #include "platform/Paths.h"
@@ -321,24 +320,6 @@ private slots:
             capture.lines().first().startsWith(QStringLiteral("Fehler beim Laden des Logos: ")));
         QVERIFY(QFileInfo(logoFile() + QStringLiteral("/inside")).exists());
         QVERIFY(!UserDefaults::standard().contains(QStringLiteral("profile_logoData")));
-    }
-
-    void pickerOpensOneTurnLaterAndReplacesTheLastWindow() {
-        UserProfile& profile = UserProfile::shared();
-        profile.loadLogoFromFile();
-        QVERIFY(!profile.logoPickerWindow()); // deferred
-        QTRY_VERIFY(profile.logoPickerWindow());
-        QPointer<QWidget> first = profile.logoPickerWindow();
-        QCOMPARE(first->windowTitle(), QStringLiteral("Logo auswählen"));
-        QCOMPARE(first->size(), QSize(600, 500));
-        QVERIFY(first->isVisible());
-        QVERIFY(first->findChild<LogoPickerView*>());
-        QVERIFY(!(first->windowFlags() & Qt::WindowMinimizeButtonHint));
-
-        profile.loadLogoFromFile();
-        QTRY_VERIFY(profile.logoPickerWindow() != first);
-        QVERIFY(profile.logoPickerWindow()->isVisible());
-        QTRY_VERIFY(!first); // closed and released
     }
 
 private:

@@ -2,7 +2,7 @@
 
 #include "customers/UserProfile.h"
 #include "store/Customer.h"
-#include "store/Models.h"
+#include "store/Project.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -6,7 +6,7 @@
 #include "platform/Console.h"
 #include "platform/UserDefaults.h"
 #include "store/AppSettings.h"
-#include "store/Models.h"
+#include "store/TimeTrackingStore.h"
 
 #include <QDir>
 #include <QFileInfo>

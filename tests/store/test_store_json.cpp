@@ -3,7 +3,10 @@
 #include "platform/Clock.h"
 #include "platform/Formatting.h"
 #include "store/AppSettings.h"
-#include "store/Models.h"
+#include "store/ArchivedInvoice.h"
+#include "store/Customer.h"
+#include "store/Project.h"
+#include "store/SavedNote.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -4,7 +4,9 @@
 #include "platform/Files.h"
 #include "store/ArchivedInvoice.h"
 #include "store/Customer.h"
+#include "store/Project.h"
 #include "store/SavedNote.h"
+#include "store/TimeEntry.h"
 
 #include <QHash>
 #include <QList>
@@ -13,55 +15,6 @@
 #include <QTimer>
 #include <QUuid>
 #include <optional>
-
-// One recorded span of work. Equal when every field is equal.
-struct TimeEntry {
-    QUuid id;
-    QString taskName;
-    Date startTime;
-    std::optional<Date> endTime; // absent while its timer runs
-    std::optional<QUuid> projectId;
-    std::optional<QString> note;
-    std::optional<double> hourlyRate; // overrides the rate passed to the earnings operations
-    bool isInvoiced = false;
-
-    // (endTime, or now) - startTime; not clamped.
-    double span(Date now) const;
-    double span() const;
-
-    // The entry's own rate when present, else `rate`; 0 when neither. Not rounded.
-    double earnings(std::optional<double> rate) const;
-    // "--" when there is no rate at all, else de_DE currency ("0,00 €" fallback).
-    QString formattedEarnings(std::optional<double> rate) const;
-    // "05.03.25, 14:07:09" (de_DE short date, medium time, local time zone).
-    QString formattedStartTime() const;
-    // As formattedStartTime; "--" while there is no end.
-    QString formattedEndTime() const;
-
-    friend bool operator==(const TimeEntry&, const TimeEntry&) = default;
-};
-
-// A named piece of work. Two projects are equal when their ids are equal.
-struct Project {
-    QUuid id;
-    QString name;
-    std::optional<double> hourlyRate;
-    QList<TimeEntry> entries; // finished entries in the order added
-
-    // Sum of the entries' spans; running timers are not entries.
-    double totalDuration() const;
-
-    friend bool operator==(const Project& a, const Project& b) { return a.id == b.id; }
-};
-inline size_t qHash(const Project& project, size_t seed = 0) {
-    return qHash(project.id, seed);
-}
-
-// JSON forms of "projects.json": an array of projects with their entries.
-// Decoding fails as a whole on any unreadable record; encoding fails on a
-// number that is not finite.
-std::optional<QList<Project>> decodeProjects(const QByteArray& json, QString* error);
-std::optional<QByteArray> encodeProjects(const QList<Project>& projects, QString* error);
 
 // The one observable data store of a run (created by the root view).
 // Every operation that changes a collection rewrites that collection's file at
