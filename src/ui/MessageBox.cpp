@@ -32,9 +32,32 @@ QString MessageBox::destructiveText() {
     return QStringLiteral("Löschen");
 }
 
+namespace {
+
+QMessageBox* makeBox(QWidget* parent, const QString& title, const QString& message) {
+    auto* box = new QMessageBox(parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    // Follows the popover's colour scheme rather than the desktop's.
+    box->setAttribute(Qt::WA_WindowPropagation);
+    box->setWindowModality(Qt::WindowModal);
+    box->setWindowTitle(title);
+    box->setText(QStringLiteral("<b>%1</b>").arg(title.toHtmlEscaped()));
+    box->setTextFormat(Qt::RichText);
+    box->setInformativeText(message);
+    box->setIconPixmap(Icons::applicationIcon().pixmap(48, 48));
+    return box;
+}
+
+} // namespace
+
 QMessageBox* MessageBox::confirmDestructive(QWidget* parent, const QString& title,
                                             const QString& message,
                                             std::function<void()> onConfirm) {
+    return confirm(parent, title, message, destructiveText(), std::move(onConfirm));
+}
+
+QMessageBox* MessageBox::confirm(QWidget* parent, const QString& title, const QString& message,
+                                 const QString& confirmText, std::function<void()> onConfirm) {
     lastShownTitle = title;
     lastShownMessage = message;
     if (nextAnswer != Answer::none) {
@@ -46,18 +69,9 @@ QMessageBox* MessageBox::confirmDestructive(QWidget* parent, const QString& titl
         return nullptr;
     }
 
-    auto* box = new QMessageBox(parent);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    // Follows the popover's colour scheme rather than the desktop's.
-    box->setAttribute(Qt::WA_WindowPropagation);
-    box->setWindowModality(Qt::WindowModal);
-    box->setWindowTitle(title);
-    box->setText(QStringLiteral("<b>%1</b>").arg(title.toHtmlEscaped()));
-    box->setTextFormat(Qt::RichText);
-    box->setInformativeText(message);
-    box->setIconPixmap(Icons::applicationIcon().pixmap(48, 48));
+    QMessageBox* box = makeBox(parent, title, message);
     QPushButton* cancel = box->addButton(cancelText(), QMessageBox::RejectRole);
-    QPushButton* destroy = box->addButton(destructiveText(), QMessageBox::DestructiveRole);
+    QPushButton* destroy = box->addButton(confirmText, QMessageBox::DestructiveRole);
     QPalette red = destroy->palette();
     red.setColor(QPalette::ButtonText, CustomStyles::color(parent ? parent->palette() : red,
                                                            CustomStyles::SystemColor::red));
@@ -70,6 +84,29 @@ QMessageBox* MessageBox::confirmDestructive(QWidget* parent, const QString& titl
                              onConfirm();
                          }
                      });
+    box->open();
+    return box;
+}
+
+QMessageBox* MessageBox::warn(QWidget* parent, const QString& title, const QString& message,
+                              std::function<void()> onClosed) {
+    lastShownTitle = title;
+    lastShownMessage = message;
+    if (nextAnswer != Answer::none) {
+        nextAnswer = Answer::none;
+        if (onClosed) {
+            onClosed();
+        }
+        return nullptr;
+    }
+    QMessageBox* box = makeBox(parent, title, message);
+    QPushButton* ok = box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box->setDefaultButton(ok);
+    box->setEscapeButton(ok);
+    if (onClosed) {
+        QObject::connect(box, &QDialog::finished, box,
+                         [onClosed = std::move(onClosed)] { onClosed(); });
+    }
     box->open();
     return box;
 }

@@ -24,6 +24,14 @@ public:
     // callback with it. Returns the box, or nullptr when it was answered in advance.
     static QMessageBox* confirmDestructive(QWidget* parent, const QString& title,
                                            const QString& message, std::function<void()> onConfirm);
+    // As confirmDestructive, with another text on the destructive button
+    // ("Beenden"); `Answer::destructive` answers it in advance.
+    static QMessageBox* confirm(QWidget* parent, const QString& title, const QString& message,
+                                const QString& confirmText, std::function<void()> onConfirm);
+    // A warning with one button "OK": something failed or needs the user's
+    // notice. `onClosed` runs when it goes (also when answered in advance).
+    static QMessageBox* warn(QWidget* parent, const QString& title, const QString& message,
+                             std::function<void()> onClosed = {});
 
     static QString cancelText();      // "Abbrechen"
     static QString destructiveText(); // "Löschen"
