@@ -2,6 +2,7 @@
 
 #include "customers/UserProfile.h"
 #include "invoicing/DocumentFormats.h"
+#include "invoicing/InvoiceAmounts.h"
 #include "invoicing/PdfDrawing.h"
 #include "platform/Calendar.h"
 #include "platform/Clock.h"
@@ -215,7 +216,6 @@ void UpdatedInvoiceTemplate::drawInvoice(PdfDocument& document, const Project& p
         return formats.hoursAndMinutes(seconds, Formatting::UnitsStyle::Abbreviated, true)
             .value_or(QString());
     };
-    double total = 0;
     for (const TimeEntry& entry : entries) {
         if (y < pageBreakBelow) {
             document.endPage();
@@ -224,16 +224,14 @@ void UpdatedInvoiceTemplate::drawInvoice(PdfDocument& document, const Project& p
             document.strokeLine(QPointF(50, 771), QPointF(50 + cw, 771), Pdf::Colors::gray, 0.5);
             y = 757;
         }
-        const double duration = entry.span(Clock::now());
-        // Priced as the invoice sheet and the archive price it: the entry's own
-        // rate first, else the project's.
-        const double rate = entry.hourlyRate.value_or(project.hourlyRate.value_or(0));
-        const double amount = duration / 3600.0 * rate;
-        total += amount;
+        // Priced as the invoice sheet and the archive price it, each row to the
+        // cent, so the total below is the sum of what the rows say.
+        const double rate = InvoiceAmounts::rate(entry, project.hourlyRate);
+        const double amount = InvoiceAmounts::rowAmount(entry, project.hourlyRate, now);
 
         document.drawText(entry.taskName, QRectF(columns[0].x, y - 14, columns[0].width, 14),
                           regularLeft);
-        document.drawText(durationText(duration),
+        document.drawText(durationText(entry.span(now)),
                           QRectF(columns[1].x, y - 14, columns[1].width, 14), figureRight);
         document.drawText(amountText(rate), QRectF(columns[2].x, y - 14, columns[2].width, 14),
                           figureRight);
@@ -241,6 +239,7 @@ void UpdatedInvoiceTemplate::drawInvoice(PdfDocument& document, const Project& p
                           figureRight);
         y -= rowStep;
     }
+    const double total = InvoiceAmounts::total(entries, project.hourlyRate, now);
 
     const double yt = y - 7;
     document.strokeLine(QPointF(50, yt), QPointF(50 + cw, yt), Pdf::Colors::gray, 0.5);

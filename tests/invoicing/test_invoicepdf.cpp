@@ -31,6 +31,17 @@ QList<QImage> invoicePages(const Project& project, const std::optional<Customer>
     return document->pageImages();
 }
 
+// "1.316,28" as whole cents; nothing when the word is no amount.
+std::optional<qint64> centsOf(const QString& word) {
+    static const QRegularExpression amount(QStringLiteral("^\\d{1,3}(\\.\\d{3})*,\\d\\d$"));
+    if (!amount.match(word).hasMatch()) {
+        return std::nullopt;
+    }
+    QString digits = word;
+    digits.remove(QLatin1Char('.')).remove(QLatin1Char(','));
+    return digits.toLongLong();
+}
+
 bool isRed(QRgb pixel) {
     return qRed(pixel) > 200 && qGreen(pixel) < 80 && qBlue(pixel) < 80;
 }
@@ -273,6 +284,35 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("150,00 €")));
         QVERIFY(text.contains(QStringLiteral("50,00 €")));
         QVERIFY(text.contains(QStringLiteral("200,00 €"))); // 150 + 50
+    }
+
+    void totalIsTheSumOfItsRows() {
+        // Durations to the second at 85 €/h: every row is printed to the cent
+        // and "Gesamtbetrag" adds up exactly those amounts, over both pages.
+        fillProfile(UserProfile::shared());
+        const PdfFile pdf(invoice(project(85), customer(), entriesToTheSecond()));
+        QCOMPARE(pdf.pageCount(), 2);
+        const PdfFile::Word label = pdf.word(QStringLiteral("Gesamtbetrag:"));
+        QVERIFY(label.page > 0);
+        qint64 rowCents = 0;
+        int rows = 0;
+        std::optional<qint64> total;
+        for (const PdfFile::Word& w : pdf.words()) {
+            const std::optional<qint64> cents = centsOf(w.text);
+            if (!cents || w.box.left() < 446) {
+                continue; // not in the amount column
+            }
+            if (w.page == label.page && qAbs(w.box.center().y() - label.box.center().y()) < 3) {
+                total = cents;
+            } else {
+                rowCents += *cents;
+                ++rows;
+            }
+        }
+        QCOMPARE(rows, 14);
+        QVERIFY(total);
+        QCOMPARE(*total, rowCents);
+        QCOMPARE(*total, qint64(179165));
     }
 
     void projectWithoutRateBillsNothing() {
