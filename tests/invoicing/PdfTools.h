@@ -35,6 +35,10 @@ public:
     QList<Word> words() const;
     // The first word equal to `text` (on `page` when given); an empty box when none.
     Word word(const QString& text, int page = 0) const;
+    // What breaks the layout: a word outside the page, or two words of a page
+    // whose boxes overlap (by more than a hair). One line per fault; empty
+    // when there is none.
+    QStringList layoutFaults() const;
     // Page images at `dpi` (pdftoppm), for looking at a document.
     QList<QImage> render(int dpi) const;
 
