@@ -7,7 +7,6 @@
 
 #include <QBuffer>
 #include <QDateTime>
-#include <QImageReader>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -23,6 +22,8 @@ namespace {
 constexpr int pointsPerInch = 72;
 // 72 dpi as QImage keeps it (dots per metre, rounded back to 72 by Qt).
 constexpr int dotsPerMeter72 = 2835;
+// The longer side of the largest logo kept as it is (the logo picker's limit).
+constexpr int largestLogo = 800;
 
 QByteArray fixedDecimal(qint64 value, int digits) {
     return QByteArray::number(value).rightJustified(digits, '0');
@@ -246,14 +247,13 @@ std::optional<QImage> PdfDocument::decodeImage(const QByteArray& bytes) {
     if (bytes.isEmpty()) {
         return std::nullopt;
     }
-    QBuffer buffer;
-    buffer.setData(bytes);
-    if (!buffer.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
-    }
-    QImageReader reader(&buffer);
-    Images::prepareReader(reader);
-    QImage image = reader.read();
+    // A large logo is decoded at most this large: drawn into a box of up to
+    // that size it lands at the very size its own would give.
+    const QImage image = Images::readData(bytes, [](const QSize& own) {
+        return std::max(own.width(), own.height()) <= largestLogo
+                   ? own
+                   : own.scaled(largestLogo, largestLogo, Qt::KeepAspectRatio).expandedTo({1, 1});
+    });
     if (image.isNull() || image.width() <= 0 || image.height() <= 0) {
         return std::nullopt;
     }

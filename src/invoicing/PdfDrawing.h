@@ -109,7 +109,9 @@ public:
     void drawImage(const QImage& image, const QRectF& rect);
 
     // An image with its natural size (pixels taken as points), or nothing when
-    // the bytes are no image. Decoding stays within Qt's allocation limit.
+    // the bytes are no image. Decoding stays within Qt's allocation limit; an
+    // image larger than 800 on its longer side comes reduced to 800, which
+    // fits into any box up to that size exactly as its own size would.
     static std::optional<QImage> decodeImage(const QByteArray& bytes);
     // The size a logo is drawn at in a square box: never enlarged, else scaled
     // down to fit with its proportions kept.

@@ -474,6 +474,16 @@ private slots:
         QVERIFY(qAbs(red.height() / scale - drawn.height()) <= 0.5);
     }
 
+    void largeLogosAreDecodedReduced() {
+        // Decoded at 800 on the longer side, drawn at the size its own gives.
+        const auto image = PdfDocument::decodeImage(pngOf(solid(2400, 1200, Qt::red)));
+        QVERIFY(image);
+        QCOMPARE(image->size(), QSize(800, 400));
+        QCOMPARE(PdfDocument::fittedSize(QSizeF(image->size()), 70), QSizeF(70, 35));
+        QCOMPARE(PdfDocument::fittedSize(QSizeF(image->size()), 75),
+                 PdfDocument::fittedSize(QSizeF(2400, 1200), 75));
+    }
+
     void bytesThatAreNoImageDecodeToNothing() {
         QVERIFY(!PdfDocument::decodeImage(QByteArray("no image, just text")));
         QVERIFY(!PdfDocument::decodeImage(QByteArray()));
