@@ -171,6 +171,16 @@ QList<QImage> PdfFile::render(int dpi) const {
     return pages;
 }
 
+std::optional<qint64> amountInCents(const QString& word) {
+    static const QRegularExpression amount(QStringLiteral("^\\d{1,3}(\\.\\d{3})*,\\d\\d$"));
+    if (!amount.match(word).hasMatch()) {
+        return std::nullopt;
+    }
+    QString digits = word;
+    digits.remove(QLatin1Char('.')).remove(QLatin1Char(','));
+    return digits.toLongLong();
+}
+
 bool isDark(QRgb pixel) {
     return qGray(pixel) < 200;
 }

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
+#include <optional>
 
 // Reads finished PDF documents back with the poppler and qpdf tools, the way
 // another program would see them.
@@ -49,6 +50,9 @@ private:
     QTemporaryDir m_dir;
     QString m_path;
 };
+
+// A de_DE amount word such as "1.316,28" as whole cents; nothing for other words.
+std::optional<qint64> amountInCents(const QString& word);
 
 // The smallest rectangle (in image pixels) of pixels that satisfy `ink`, within `area`.
 QRect inkBounds(const QImage& image, const QRect& area, const std::function<bool(QRgb)>& ink = {});

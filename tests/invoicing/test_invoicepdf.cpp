@@ -31,17 +31,6 @@ QList<QImage> invoicePages(const Project& project, const std::optional<Customer>
     return document->pageImages();
 }
 
-// "1.316,28" as whole cents; nothing when the word is no amount.
-std::optional<qint64> centsOf(const QString& word) {
-    static const QRegularExpression amount(QStringLiteral("^\\d{1,3}(\\.\\d{3})*,\\d\\d$"));
-    if (!amount.match(word).hasMatch()) {
-        return std::nullopt;
-    }
-    QString digits = word;
-    digits.remove(QLatin1Char('.')).remove(QLatin1Char(','));
-    return digits.toLongLong();
-}
-
 const QString longEmail = QStringLiteral("kontakt@grafikbueros-mustermann.de");
 const QString longCompany = QStringLiteral("Bäckerei Görtz Aktiengesellschaft");
 
@@ -425,7 +414,7 @@ private slots:
         int rows = 0;
         std::optional<qint64> total;
         for (const PdfFile::Word& w : pdf.words()) {
-            const std::optional<qint64> cents = centsOf(w.text);
+            const std::optional<qint64> cents = amountInCents(w.text);
             if (!cents || w.box.left() < 446) {
                 continue; // not in the amount column
             }

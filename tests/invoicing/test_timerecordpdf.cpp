@@ -366,10 +366,9 @@ private slots:
         qint64 rows = 0;
         int count = 0;
         for (const PdfFile::Word& w : pdf.words()) {
-            static const QRegularExpression amount(QStringLiteral("^\\d{1,3}(\\.\\d{3})*,\\d\\d$"));
-            if (w.box.left() > 470 && amount.match(w.text).hasMatch()) {
-                rows +=
-                    QString(w.text).remove(QLatin1Char('.')).remove(QLatin1Char(',')).toLongLong();
+            const std::optional<qint64> cents = amountInCents(w.text);
+            if (cents && w.box.left() > 470) { // the earnings column
+                rows += *cents;
                 ++count;
             }
         }
