@@ -39,6 +39,8 @@ constexpr SymbolFile symbolFiles[] = {
     {"arrow.up", "arrow-up-outline"},
     {"folder", "folder-outline"},
     {"doc", "file-outline"},
+    {"text.badge.checkmark", "list-check-outline"},
+    {"square.and.arrow.down", "download-outline"},
 };
 
 const QByteArray& svgSource(const QString& path) {
