@@ -98,7 +98,8 @@ public:
             if (InvoiceEntryRowView::checkboxRect(rowRectIn(option.rect))
                     .adjusted(-6, -6, 6, 6)
                     .contains(at)) {
-                Q_EMIT entries->toggleRequested(id, !entries->statuses().at(index.row()).isSelected);
+                Q_EMIT entries->toggleRequested(id,
+                                                !entries->statuses().at(index.row()).isSelected);
                 return true;
             }
             return false;

@@ -55,8 +55,8 @@ QString InvoiceEntryRowView::accessibleText(Date now) const {
 }
 
 InvoiceEntryRowView::Geometry InvoiceEntryRowView::geometry(const QRect& row, bool hasRate) {
-    const QRect inner = row.adjusted(Columns::inset, Columns::inset, -Columns::inset,
-                                     -Columns::inset);
+    const QRect inner =
+        row.adjusted(Columns::inset, Columns::inset, -Columns::inset, -Columns::inset);
     Geometry g;
     int x = inner.left();
     g.check = QRect(x, inner.top(), Columns::check, inner.height());
@@ -99,8 +99,8 @@ void InvoiceEntryRowView::paint(QPainter* painter, const QRect& row, const QWidg
     if (m_status.isInvoiced) {
         background = CustomStyles::withOpacity(invoicedColor(CustomStyles::isDark(palette)), 0.2);
     } else if (m_status.isSelected) {
-        background = CustomStyles::withOpacity(CustomStyles::color(palette, SystemColor::accent),
-                                               0.1);
+        background =
+            CustomStyles::withOpacity(CustomStyles::color(palette, SystemColor::accent), 0.1);
     } else {
         background = CustomStyles::withOpacity(
             CustomStyles::color(palette, SystemColor::textBackground), 0.2);
@@ -112,7 +112,8 @@ void InvoiceEntryRowView::paint(QPainter* painter, const QRect& row, const QWidg
     QStyleOptionButton box;
     box.initFrom(widget);
     box.rect = checkboxRect(row);
-    box.state = QStyle::State_Enabled | (m_status.isSelected ? QStyle::State_On : QStyle::State_Off);
+    box.state =
+        QStyle::State_Enabled | (m_status.isSelected ? QStyle::State_On : QStyle::State_Off);
     box.state.setFlag(QStyle::State_HasFocus, false);
     widget->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, widget);
 
@@ -124,10 +125,9 @@ void InvoiceEntryRowView::paint(QPainter* painter, const QRect& row, const QWidg
     painter->drawText(g.date, Qt::AlignLeft | Qt::AlignVCenter,
                       metrics.elidedText(dateText(), Qt::ElideRight, g.date.width()));
     // One line: a long task name is cut off.
-    painter->drawText(
-        g.description, Qt::AlignLeft | Qt::AlignVCenter,
-        metrics.elidedText(m_status.entry.taskName.simplified(), Qt::ElideRight,
-                           g.description.width()));
+    painter->drawText(g.description, Qt::AlignLeft | Qt::AlignVCenter,
+                      metrics.elidedText(m_status.entry.taskName.simplified(), Qt::ElideRight,
+                                         g.description.width()));
     painter->drawText(g.duration, Qt::AlignRight | Qt::AlignVCenter,
                       metrics.elidedText(durationText(now), Qt::ElideLeft, g.duration.width()));
     if (const auto amount = amountText()) {

@@ -123,8 +123,8 @@ InvoiceView::InvoiceView(TimeTrackingStore& timeStore, int projectIndex, QWidget
             &InvoiceView::deselectAll);
     connect(m_entriesCard->createButton(), &QAbstractButton::clicked, this,
             &InvoiceView::createIfEnabled);
-    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Return),
-                                     QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
         auto* shortcut = new QShortcut(keys, this);
         connect(shortcut, &QShortcut::activated, this, &InvoiceView::createIfEnabled);
     }
@@ -166,8 +166,8 @@ QWidget* InvoiceView::makeCustomerCard() {
     auto* none = new QVBoxLayout(m_noCustomersPart);
     none->setContentsMargins(0, 0, 0, 0);
     none->setSpacing(standardSpacing + 4);
-    m_noCustomers = new QLabel(QStringLiteral("Keine Kunden vorhanden. Bitte zuerst Kunden anlegen."),
-                               m_noCustomersPart);
+    m_noCustomers = new QLabel(
+        QStringLiteral("Keine Kunden vorhanden. Bitte zuerst Kunden anlegen."), m_noCustomersPart);
     m_noCustomers->setWordWrap(true);
     CustomStyles::setTextColor(m_noCustomers, SystemColor::secondary);
     none->addWidget(m_noCustomers);
@@ -263,9 +263,8 @@ QWidget* InvoiceView::makeNotesCard() {
     outlineLayout->addWidget(m_notes);
     outline->setFixedHeight(80);
     card->stack()->addWidget(outline);
-    connect(m_notes, &QPlainTextEdit::textChanged, this, [this] {
-        m_saveNoteButton->setEnabled(!additionalNotes().trimmed().isEmpty());
-    });
+    connect(m_notes, &QPlainTextEdit::textChanged, this,
+            [this] { m_saveNoteButton->setEnabled(!additionalNotes().trimmed().isEmpty()); });
     m_saveNoteButton->setEnabled(false);
     return card;
 }

@@ -177,9 +177,10 @@ void InvoiceView::writeInvoicePDF(const QString& path) {
 QByteArray InvoiceView::generateInvoicePDF() const {
     const Project current = project();
     const std::optional<Customer> customer = selectedCustomer();
-    Console::printLine(QStringLiteral("Generiere Rechnung mit UpdatedInvoiceTemplate für Projekt: ") +
-                       current.name + QStringLiteral(", Kunde: ") +
-                       (customer ? customer->name : QStringLiteral("keiner")));
+    Console::printLine(
+        QStringLiteral("Generiere Rechnung mit UpdatedInvoiceTemplate für Projekt: ") +
+        current.name + QStringLiteral(", Kunde: ") +
+        (customer ? customer->name : QStringLiteral("keiner")));
     QList<TimeEntry> entries;
     for (const InvoiceEntryStatus& status : selectedEntries()) {
         entries.append(status.entry);
