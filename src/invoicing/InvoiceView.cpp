@@ -181,11 +181,17 @@ QWidget* InvoiceView::makeCustomerCard() {
     auto* some = new QVBoxLayout(m_customersPart);
     some->setContentsMargins(0, 0, 0, 0);
     some->setSpacing(standardSpacing);
+    auto* pickerRow = new QHBoxLayout;
+    pickerRow->setSpacing(8);
+    auto* pickerLabel = new QLabel(QStringLiteral("Kunde auswählen"), m_customersPart);
+    pickerRow->addWidget(pickerLabel);
     m_customerPicker = new QComboBox(m_customersPart);
     m_customerPicker->setAccessibleName(QStringLiteral("Kunde auswählen"));
     m_customerPicker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_customerPicker->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    some->addWidget(m_customerPicker);
+    pickerLabel->setBuddy(m_customerPicker);
+    pickerRow->addWidget(m_customerPicker, 1);
+    some->addLayout(pickerRow);
     connect(m_customerPicker, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (m_fillingPicker) {
             return;
