@@ -68,6 +68,21 @@ void settle() {
     }
 }
 
+// The sheet open on a session's project, every entry ticked.
+struct OpenSheet {
+    Session session;
+    InvoiceView view;
+
+    explicit OpenSheet(int entries)
+        : session(entries)
+        , view(*session.store, 0) {
+        view.show();
+        view.setSelectedCustomerId(session.store->customers().at(0).id);
+        view.selectAll();
+        settle();
+    }
+};
+
 // From the click on "Rechnung" to the drawn sheet.
 void BM_OpenSheet(benchmark::State& state) {
     Session session(int(state.range(0)));
@@ -82,14 +97,10 @@ BENCHMARK(BM_OpenSheet)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 // The store's once-a-second signal with the sheet open, and the repaint.
 void BM_TickSheetOpen(benchmark::State& state) {
-    Session session(5000);
-    InvoiceView view(*session.store, 0);
-    view.show();
-    view.selectAll();
-    settle();
+    OpenSheet open(5000);
     for (auto _ : state) {
         Clock::advance(1);
-        Q_EMIT session.store->tick();
+        Q_EMIT open.session.store->tick();
         QApplication::processEvents();
     }
 }
@@ -97,14 +108,11 @@ BENCHMARK(BM_TickSheetOpen)->Unit(benchmark::kMicrosecond);
 
 // A change of the store with the sheet open (a saved note added and removed).
 void BM_StoreChangeSheetOpen(benchmark::State& state) {
-    Session session(5000);
-    InvoiceView view(*session.store, 0);
-    view.show();
-    view.selectAll();
-    settle();
+    OpenSheet open(5000);
+    TimeTrackingStore& store = *open.session.store;
     for (auto _ : state) {
-        session.store->addSavedNote(QStringLiteral("Notiz"), QStringLiteral("Text"));
-        session.store->deleteSavedNote(session.store->savedNotes().last().id);
+        store.addSavedNote(QStringLiteral("Notiz"), QStringLiteral("Text"));
+        store.deleteSavedNote(store.savedNotes().last().id);
         QApplication::processEvents();
     }
 }
@@ -112,16 +120,13 @@ BENCHMARK(BM_StoreChangeSheetOpen)->Unit(benchmark::kMicrosecond);
 
 // "Alle auswählen" on 5,000 entries, with the repaint.
 void BM_SelectAll(benchmark::State& state) {
-    Session session(5000);
-    InvoiceView view(*session.store, 0);
-    view.show();
-    settle();
+    OpenSheet open(5000);
     for (auto _ : state) {
         state.PauseTiming();
-        view.deselectAll();
+        open.view.deselectAll();
         settle();
         state.ResumeTiming();
-        view.selectAll();
+        open.view.selectAll();
         QApplication::processEvents();
     }
 }
@@ -130,19 +135,14 @@ BENCHMARK(BM_SelectAll)->Unit(benchmark::kMillisecond);
 // "Rechnung erstellen" with 1,000 ticked entries: marking (the projects file),
 // archiving, the document and the written file.
 void BM_CreateInvoice(benchmark::State& state) {
-    Session session(1000);
-    InvoiceView view(*session.store, 0);
-    view.show();
-    view.setSelectedCustomerId(session.store->customers().at(0).id);
-    view.selectAll();
-    settle();
-    const QString path = session.home.path(QStringLiteral("Rechnung.pdf"));
+    OpenSheet open(1000);
+    const QString path = open.session.home.path(QStringLiteral("Rechnung.pdf"));
     for (auto _ : state) {
         state.PauseTiming();
         QFile::remove(path);
         state.ResumeTiming();
         FileDialog::setNextFileName(path);
-        view.createInvoice();
+        open.view.createInvoice();
         while (!QFile::exists(path)) {
             QApplication::processEvents();
         }

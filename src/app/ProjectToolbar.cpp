@@ -56,14 +56,7 @@ ProjectToolbar::~ProjectToolbar() {
 }
 
 Project ProjectToolbar::project() const {
-    const auto& projects = m_timeStore.projects();
-    if (m_projectIndex >= 0 && m_projectIndex < projects.size()) {
-        return projects.at(m_projectIndex);
-    }
-    Project placeholder;
-    placeholder.id = QUuid::createUuid();
-    placeholder.name = QStringLiteral("Fehler");
-    return placeholder;
+    return projectAtIndexOrPlaceholder(m_timeStore.projects(), m_projectIndex);
 }
 
 void ProjectToolbar::refresh() {

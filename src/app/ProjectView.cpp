@@ -155,13 +155,7 @@ bool ProjectView::hasProject() const {
 }
 
 Project ProjectView::project() const {
-    if (hasProject()) {
-        return m_timeStore.projects().at(m_projectIndex);
-    }
-    Project placeholder;
-    placeholder.id = QUuid::createUuid();
-    placeholder.name = QStringLiteral("Fehler");
-    return placeholder;
+    return projectAtIndexOrPlaceholder(m_timeStore.projects(), m_projectIndex);
 }
 
 void ProjectView::onStoreChanged() {

@@ -21,12 +21,13 @@ private:
     QVBoxLayout* m_stack;
 };
 
-// A box on the secondary colour at `opacity` with corners of `radius`, for the
-// customer's address block.
+// A box with corners of `radius` in the secondary colour at `opacity`: filled
+// (the customer's address block) or outlined 1 pixel wide (the notes editor).
 class TintedBox : public QWidget {
     Q_OBJECT
 public:
-    TintedBox(double opacity, int radius, QWidget* parent = nullptr);
+    enum class Style { filled, outlined };
+    TintedBox(double opacity, int radius, Style style = Style::filled, QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -34,4 +35,5 @@ protected:
 private:
     double m_opacity;
     int m_radius;
+    Style m_style;
 };

@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -31,22 +30,6 @@ using CustomStyles::TextStyle;
 namespace {
 
 constexpr int standardSpacing = 12;
-
-// The notes editor's outline: a rounded rectangle in the secondary colour at 30 %.
-class OutlineFrame : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(
-            CustomStyles::withOpacity(CustomStyles::color(this, SystemColor::secondary), 0.3), 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-    }
-};
 
 QWidget* insetHorizontally(QWidget* inner, int inset, QWidget* parent) {
     auto* outer = new QWidget(parent);
@@ -208,7 +191,7 @@ QWidget* InvoiceView::makeCustomerCard() {
     CustomStyles::setTextStyle(boxTitle, TextStyle::subheadline);
     CustomStyles::setTextColor(boxTitle, SystemColor::secondary);
     box->addWidget(boxTitle);
-    auto* address = new TintedBox(0.1, 4, m_customerBox);
+    auto* address = new TintedBox(0.1, 4, TintedBox::Style::filled, m_customerBox);
     auto* addressLayout = new QVBoxLayout(address);
     addressLayout->setContentsMargins(8, 8, 8, 8);
     m_customerAddress = new QLabel(address);
@@ -259,7 +242,7 @@ QWidget* InvoiceView::makeNotesCard() {
     row->addWidget(m_saveNoteButton);
     card->stack()->addLayout(row);
 
-    auto* outline = new OutlineFrame(card);
+    auto* outline = new TintedBox(0.3, 4, TintedBox::Style::outlined, card);
     auto* outlineLayout = new QVBoxLayout(outline);
     outlineLayout->setContentsMargins(1, 1, 1, 1);
     m_notes = new QPlainTextEdit(outline);
@@ -280,13 +263,7 @@ bool InvoiceView::hasProject() const {
 }
 
 Project InvoiceView::project() const {
-    if (hasProject()) {
-        return m_timeStore.projects().at(m_projectIndex);
-    }
-    Project placeholder;
-    placeholder.id = QUuid::createUuid();
-    placeholder.name = QStringLiteral("Fehler");
-    return placeholder;
+    return projectAtIndexOrPlaceholder(m_timeStore.projects(), m_projectIndex);
 }
 
 void InvoiceView::setSelectedCustomerId(const std::optional<QUuid>& id) {
