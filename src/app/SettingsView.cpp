@@ -42,6 +42,60 @@ protected:
     }
 };
 
+// A segmented picker: a rounded track in the control colour holding its
+// segments side by side; the chosen one stands out as a raised plate.
+class SegmentTrack : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(CustomStyles::color(this, SystemColor::control));
+        painter.drawRoundedRect(QRectF(rect()), 7, 7);
+    }
+};
+
+class Segment : public QAbstractButton {
+public:
+    Segment(const QString& text, QWidget* parent)
+        : QAbstractButton(parent) {
+        setText(text);
+        setCheckable(true);
+        setFocusPolicy(Qt::TabFocus);
+        setCursor(Qt::PointingHandCursor);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override {
+        return {qMax(86, fontMetrics().horizontalAdvance(text()) + 24), 24};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (isChecked()) {
+            const bool dark = CustomStyles::isDark(palette());
+            painter.setPen(QPen(QColor(0, 0, 0, dark ? 90 : 40), 1));
+            painter.setBrush(dark ? QColor(255, 255, 255, 60)
+                                  : CustomStyles::color(this, SystemColor::textBackground));
+            painter.drawRoundedRect(QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5), 5, 5);
+        }
+        if (hasFocus()) {
+            painter.setPen(
+                QPen(CustomStyles::withOpacity(CustomStyles::color(this, SystemColor::accent), 0.6),
+                     1.5));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
+        }
+        painter.setPen(CustomStyles::color(this, SystemColor::primary));
+        painter.setFont(isChecked() ? CustomStyles::font(TextStyle::body, QFont::Medium) : font());
+        painter.drawText(rect(), Qt::AlignCenter, text());
+    }
+};
+
 QLabel* headline(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     CustomStyles::setTextStyle(label, TextStyle::headline);
@@ -142,7 +196,7 @@ QWidget* SettingsView::makeAppearanceGroup() {
     stack->addWidget(header);
 
     // A segmented picker: the two schemes side by side, one of them chosen.
-    auto* segments = new QWidget(group);
+    auto* segments = new SegmentTrack(group);
     segments->setAccessibleName(QStringLiteral("Farbschema"));
     auto* row = new QHBoxLayout(segments);
     row->setContentsMargins(0, 0, 0, 0);
@@ -150,10 +204,7 @@ QWidget* SettingsView::makeAppearanceGroup() {
     m_colorScheme = new QButtonGroup(this);
     m_colorScheme->setExclusive(true);
     for (ColorSchemeOption option : allColorSchemeOptions) {
-        auto* button = new QPushButton(rawValue(option), segments);
-        button->setCheckable(true);
-        button->setAutoDefault(false);
-        button->setMinimumWidth(90);
+        auto* button = new Segment(rawValue(option), segments);
         m_colorScheme->addButton(button, int(option));
         row->addWidget(button);
     }
@@ -223,8 +274,8 @@ QWidget* SettingsView::makeFooter() {
     return footer;
 }
 
-QPushButton* SettingsView::colorSchemeButton(int index) const {
-    return qobject_cast<QPushButton*>(m_colorScheme->button(index));
+QAbstractButton* SettingsView::colorSchemeButton(int index) const {
+    return m_colorScheme->button(index);
 }
 
 void SettingsView::refresh() {

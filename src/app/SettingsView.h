@@ -7,6 +7,7 @@
 
 class AppSettings;
 class ArchiveSheetView;
+class QAbstractButton;
 class QButtonGroup;
 class QComboBox;
 class QLabel;
@@ -37,7 +38,7 @@ public:
     void showArchiveSheet();
 
     SymbolButton* archiveButton() const { return m_archiveButton; }
-    QPushButton* colorSchemeButton(int index) const;
+    QAbstractButton* colorSchemeButton(int index) const;
     QComboBox* timeRoundingPicker() const { return m_timeRounding; }
     QComboBox* invoiceRoundingPicker() const { return m_invoiceRounding; }
     QList<SettingsSectionHeader*> sectionHeaders() const { return m_headers; }

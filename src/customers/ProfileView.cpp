@@ -297,6 +297,7 @@ QLineEdit* ProfileView::makeField(const QString& name, const QString& accessible
     edit->setPlaceholderText(placeholder);
     edit->setAccessibleName(accessibleName);
     edit->setText((m_profile.*get)());
+    edit->setCursorPosition(0);
     // Only the user's edits are assigned: showing a value changed elsewhere
     // writes nothing.
     connect(edit, &QLineEdit::textEdited, &m_profile,
@@ -310,6 +311,9 @@ void ProfileView::refresh() {
         const QString value = (m_profile.*bound.get)();
         if (bound.edit->text() != value) {
             bound.edit->setText(value);
+            if (!bound.edit->hasFocus()) {
+                bound.edit->setCursorPosition(0); // a long IBAN shows its start
+            }
         }
     }
     const std::optional<QByteArray> logo = m_profile.logoData();

@@ -5,21 +5,42 @@
 #include "ui/Icons.h"
 
 #include <QContextMenuEvent>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QMenu>
 #include <QPainter>
-#include <QVBoxLayout>
 
 using CustomStyles::SystemColor;
 using CustomStyles::TextStyle;
 
 namespace {
 
-// The thin translucent background of an expanded row.
-class MaterialPanel : public QWidget {
+constexpr int inset = 4;        // above and below the line
+constexpr int chevronSize = 12; // and the gaps around the delete button
+constexpr int gap = 6;
+
+// The opened part of a row: three lines of caption text, a label at the left
+// and its value at the right, on a thin translucent background. Painted in
+// one widget: a month of opened rows must not cost hundreds of labels.
+class FiguresPanel : public QWidget {
 public:
-    using QWidget::QWidget;
+    static constexpr int margin = 8;
+    static constexpr int spacing = 8;
+
+    explicit FiguresPanel(QWidget* parent)
+        : QWidget(parent) {
+        setFont(CustomStyles::font(TextStyle::caption));
+    }
+    void setValue(int line, const QString& value) {
+        m_values[line] = value;
+        setAccessibleName(
+            QStringLiteral("%1 %2, %3 %4, %5 %6")
+                .arg(captions[0], m_values[0], captions[1], m_values[1], captions[2], m_values[2]));
+        update();
+    }
+    QString value(int line) const { return m_values[line]; }
+    QSize sizeHint() const override {
+        const int line = fontMetrics().height();
+        return {160, 2 * margin + 3 * line + 2 * spacing};
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -28,90 +49,43 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(CustomStyles::color(this, SystemColor::control));
         painter.drawRoundedRect(QRectF(rect()), 8, 8);
+        painter.setPen(CustomStyles::color(this, SystemColor::primary));
+        const int line = fontMetrics().height();
+        const QFont bold = CustomStyles::font(TextStyle::caption, QFont::Bold);
+        for (int i = 0; i < 3; ++i) {
+            const QRect area(margin, margin + i * (line + spacing), width() - 2 * margin, line);
+            painter.setFont(font());
+            painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, captions[i]);
+            painter.setFont(i == 2 ? bold : font());
+            painter.drawText(area, Qt::AlignRight | Qt::AlignVCenter, m_values[i]);
+        }
     }
+
+private:
+    static inline const QString captions[3] = {QStringLiteral("Datum:"), QStringLiteral("Zeit:"),
+                                               QStringLiteral("Betrag:")};
+    QString m_values[3];
 };
 
-QLabel* figureRow(QWidget* parent, QVBoxLayout* stack, const QString& caption, bool bold) {
-    auto* row = new QHBoxLayout;
-    row->setSpacing(8);
-    auto* label = new QLabel(caption, parent);
-    CustomStyles::setTextStyle(label, TextStyle::caption);
-    auto* value = new QLabel(parent);
-    value->setFont(bold ? CustomStyles::font(TextStyle::caption, QFont::Bold)
-                        : CustomStyles::font(TextStyle::caption));
-    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    row->addWidget(label);
-    row->addStretch(1);
-    row->addWidget(value);
-    stack->addLayout(row);
-    return value;
+FiguresPanel* panel(QWidget* details) {
+    return static_cast<FiguresPanel*>(details);
 }
 
 } // namespace
 
-ArchiveRowDisclosure::ArchiveRowDisclosure(const QString& title, QWidget* parent)
-    : QAbstractButton(parent) {
-    setText(title);
-    setCheckable(true);
-    setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    CustomStyles::setTextStyle(this, TextStyle::body);
-}
-
-QSize ArchiveRowDisclosure::sizeHint() const {
-    const QFontMetrics metrics(font());
-    return {metrics.horizontalAdvance(text()) + 4, metrics.height() + 6};
-}
-
-QSize ArchiveRowDisclosure::minimumSizeHint() const {
-    return {40, sizeHint().height()};
-}
-
-void ArchiveRowDisclosure::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setFont(font());
-    painter.setPen(CustomStyles::color(this, SystemColor::primary));
-    const QRect area = rect().adjusted(2, 0, -2, 0);
-    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
-                     fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
-    if (hasFocus()) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(
-            CustomStyles::withOpacity(CustomStyles::color(this, SystemColor::accent), 0.6), 1.5));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
-    }
-}
-
-void ArchiveRowDisclosure::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        click();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
-}
-
 ArchiveInvoiceRow::ArchiveInvoiceRow(const ArchivedInvoice& invoice, Figures figures,
                                      QWidget* parent)
-    : QWidget(parent)
+    : QAbstractButton(parent)
     , m_invoice(invoice)
     , m_figures(std::move(figures))
-    , m_disclosure(new ArchiveRowDisclosure(titleFor(invoice), this))
-    , m_deleteButton(new SymbolButton(QStringLiteral("trash"), 14, SystemColor::red, this))
-    , m_chevron(new SymbolView(QStringLiteral("chevron.right"), 12, SystemColor::secondary, this)) {
+    , m_deleteButton(new SymbolButton(QStringLiteral("trash"), 14, SystemColor::red, this)) {
+    setText(titleFor(invoice));
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    CustomStyles::setTextStyle(this, TextStyle::body);
     m_deleteButton->setToolTipText(QStringLiteral("Löschen"));
-    auto* stack = new QVBoxLayout(this);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(0);
-    auto* head = new QHBoxLayout;
-    head->setContentsMargins(0, 4, 0, 4);
-    head->setSpacing(6);
-    head->addWidget(m_disclosure, 1);
-    head->addWidget(m_deleteButton);
-    head->addWidget(m_chevron);
-    stack->addLayout(head);
-    connect(m_disclosure, &QAbstractButton::toggled, this, &ArchiveInvoiceRow::setExpanded);
+    connect(this, &QAbstractButton::clicked, this, [this] { setExpanded(!m_expanded); });
     connect(m_deleteButton, &QAbstractButton::clicked, this,
             [this] { Q_EMIT deleteRequested(m_invoice.id); });
 }
@@ -121,17 +95,33 @@ QString ArchiveInvoiceRow::titleFor(const ArchivedInvoice& invoice) {
            invoice.customerName.value_or(QStringLiteral("Unbekannt"));
 }
 
-bool ArchiveInvoiceRow::isExpanded() const {
-    return m_disclosure->isChecked();
+QString ArchiveInvoiceRow::chevronSymbol() const {
+    return isExpanded() ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right");
+}
+
+int ArchiveInvoiceRow::headHeight() const {
+    return qMax(fontMetrics().height() + 6, m_deleteButton->height()) + 2 * inset;
+}
+
+QSize ArchiveInvoiceRow::sizeHint() const {
+    int height = headHeight();
+    if (m_details && isExpanded()) {
+        height += m_details->sizeHint().height();
+    }
+    return {fontMetrics().horizontalAdvance(text()) + m_deleteButton->width() + chevronSize +
+                4 * gap,
+            height};
+}
+
+QSize ArchiveInvoiceRow::minimumSizeHint() const {
+    return {120, sizeHint().height()};
 }
 
 void ArchiveInvoiceRow::setExpanded(bool expanded) {
-    if (m_disclosure->isChecked() != expanded) {
-        m_disclosure->setChecked(expanded); // comes back here through toggled
+    if (expanded == m_expanded) {
         return;
     }
-    m_chevron->setSymbol(expanded ? QStringLiteral("chevron.down")
-                                  : QStringLiteral("chevron.right"));
+    m_expanded = expanded;
     if (expanded) {
         if (!m_details) {
             makeDetails();
@@ -141,18 +131,15 @@ void ArchiveInvoiceRow::setExpanded(bool expanded) {
     if (m_details) {
         m_details->setVisible(expanded);
     }
+    placeChildren();
+    updateGeometry();
+    update();
 }
 
 void ArchiveInvoiceRow::makeDetails() {
-    m_details = new MaterialPanel(this);
-    auto* stack = new QVBoxLayout(m_details);
-    stack->setContentsMargins(8, 8, 8, 8);
-    stack->setSpacing(8);
-    m_date = figureRow(m_details, stack, QStringLiteral("Datum:"), false);
-    m_duration = figureRow(m_details, stack, QStringLiteral("Zeit:"), false);
-    m_earnings = figureRow(m_details, stack, QStringLiteral("Betrag:"), true);
-    m_date->setText(Formatting::dateInStyle(m_invoice.date, Formatting::Style::Long, {}));
-    static_cast<QVBoxLayout*>(layout())->addWidget(m_details);
+    auto* figures = new FiguresPanel(this);
+    figures->setValue(0, Formatting::dateInStyle(m_invoice.date, Formatting::Style::Long, {}));
+    m_details = figures;
 }
 
 void ArchiveInvoiceRow::refreshFigures() {
@@ -160,20 +147,20 @@ void ArchiveInvoiceRow::refreshFigures() {
         return;
     }
     const InvoiceArchive::EntryInfo info = m_figures(m_invoice);
-    m_duration->setText(info.formattedDuration);
-    m_earnings->setText(info.formattedEarnings);
+    panel(m_details)->setValue(1, info.formattedDuration);
+    panel(m_details)->setValue(2, info.formattedEarnings);
 }
 
 QString ArchiveInvoiceRow::dateText() const {
-    return m_date ? m_date->text() : QString();
+    return m_details ? panel(m_details)->value(0) : QString();
 }
 
 QString ArchiveInvoiceRow::durationText() const {
-    return m_duration ? m_duration->text() : QString();
+    return m_details ? panel(m_details)->value(1) : QString();
 }
 
 QString ArchiveInvoiceRow::earningsText() const {
-    return m_earnings ? m_earnings->text() : QString();
+    return m_details ? panel(m_details)->value(2) : QString();
 }
 
 QMenu* ArchiveInvoiceRow::makeContextMenu(QWidget* parent) {
@@ -185,14 +172,53 @@ QMenu* ArchiveInvoiceRow::makeContextMenu(QWidget* parent) {
     return menu;
 }
 
-void ArchiveInvoiceRow::mousePressEvent(QMouseEvent* event) {
-    // The chevron and the row's free space open and close it too.
-    const bool onHead = !m_details || !m_details->isVisible() || event->pos().y() < m_details->y();
-    if (event->button() == Qt::LeftButton && onHead) {
-        m_disclosure->toggle();
+void ArchiveInvoiceRow::placeChildren() {
+    const int head = headHeight();
+    const QSize button = m_deleteButton->size();
+    m_deleteButton->move(width() - chevronSize - 2 * gap - button.width(),
+                         (head - button.height()) / 2);
+    if (m_details) {
+        m_details->setGeometry(0, head, width(), m_details->sizeHint().height());
+    }
+}
+
+void ArchiveInvoiceRow::resizeEvent(QResizeEvent* event) {
+    QAbstractButton::resizeEvent(event);
+    placeChildren();
+}
+
+void ArchiveInvoiceRow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const int head = headHeight();
+    const QRect line(2, 0, m_deleteButton->x() - gap - 2, head);
+    painter.setFont(font());
+    painter.setPen(CustomStyles::color(this, SystemColor::primary));
+    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
+                     fontMetrics().elidedText(text(), Qt::ElideRight, line.width()));
+    const QColor secondary = CustomStyles::color(this, SystemColor::secondary);
+    painter.drawPixmap(width() - chevronSize - gap, (head - chevronSize) / 2,
+                       Icons::pixmap(chevronSymbol(), secondary, chevronSize, devicePixelRatioF()));
+    if (hasFocus()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(
+            CustomStyles::withOpacity(CustomStyles::color(this, SystemColor::accent), 0.6), 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(0, 0, width(), head).adjusted(1, 1, -1, -1), 4, 4);
+    }
+}
+
+bool ArchiveInvoiceRow::hitButton(const QPoint& position) const {
+    // Only the line opens and closes the row, not its details.
+    return position.y() >= 0 && position.y() < headHeight() && position.x() >= 0 &&
+           position.x() < width();
+}
+
+void ArchiveInvoiceRow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        click();
         return;
     }
-    QWidget::mousePressEvent(event);
+    QAbstractButton::keyPressEvent(event);
 }
 
 void ArchiveInvoiceRow::contextMenuEvent(QContextMenuEvent* event) {

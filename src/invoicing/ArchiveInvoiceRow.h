@@ -4,31 +4,17 @@
 #include "store/ArchivedInvoice.h"
 
 #include <QAbstractButton>
-#include <QWidget>
 #include <functional>
 
-class QLabel;
 class QMenu;
 class SymbolButton;
-class SymbolView;
 
-// The clickable part of a collapsed archive row: the invoice's title. Space,
-// Return or a click opens and closes the row.
-class ArchiveRowDisclosure : public QAbstractButton {
-    Q_OBJECT
-public:
-    explicit ArchiveRowDisclosure(const QString& title, QWidget* parent = nullptr);
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-};
-
-// One archived invoice in the archive sheet: "<number> - <customer>", a
-// delete button and a chevron; expanded, its date, time and amount.
-class ArchiveInvoiceRow : public QWidget {
+// One archived invoice in the archive sheet. Collapsed, a line of
+// "<number> - <customer>", a delete button and a chevron; a click on the line,
+// Space or Return opens it to show the invoice's date, time and amount.
+// A thousand of these make an archive: the row draws its line itself and
+// makes its details only when first opened.
+class ArchiveInvoiceRow : public QAbstractButton {
     Q_OBJECT
 public:
     using Figures = std::function<InvoiceArchive::EntryInfo(const ArchivedInvoice&)>;
@@ -39,13 +25,14 @@ public:
     // "<number> - <customer>", "Unbekannt" for an invoice without customer.
     static QString titleFor(const ArchivedInvoice& invoice);
 
-    bool isExpanded() const;
+    bool isExpanded() const { return m_expanded; }
     void setExpanded(bool expanded);
     // Recomputes the shown figures (the store changed); nothing while collapsed.
     void refreshFigures();
 
-    ArchiveRowDisclosure* disclosure() const { return m_disclosure; }
     SymbolButton* deleteButton() const { return m_deleteButton; }
+    // The chevron's symbol: "chevron.right", or "chevron.down" while open.
+    QString chevronSymbol() const;
     // Made when the row is first expanded.
     QWidget* details() const { return m_details; }
     QString dateText() const;
@@ -54,23 +41,29 @@ public:
     // The row's context menu with its one item, "Löschen".
     QMenu* makeContextMenu(QWidget* parent);
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 Q_SIGNALS:
     void deleteRequested(const QUuid& id);
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool hitButton(const QPoint& position) const override;
 
 private:
     void makeDetails();
+    int headHeight() const;
+    void placeChildren();
 
     ArchivedInvoice m_invoice;
     Figures m_figures;
-    ArchiveRowDisclosure* m_disclosure;
     SymbolButton* m_deleteButton;
-    SymbolView* m_chevron;
+    // Not the button's checked state: unchecking a button makes Qt look
+    // through all its siblings, a thousand rows here.
+    bool m_expanded = false;
     QWidget* m_details = nullptr;
-    QLabel* m_date = nullptr;
-    QLabel* m_duration = nullptr;
-    QLabel* m_earnings = nullptr;
 };

@@ -77,6 +77,8 @@ ArchiveSheetView::ArchiveSheetView(TimeTrackingStore& timeStore, QWidget* parent
     connect(m_closeButton, &QAbstractButton::clicked, this, &QDialog::reject);
     connect(&m_timeStore, &TimeTrackingStore::changed, this, &ArchiveSheetView::storeChanged);
     rebuild();
+    // The list takes the keys (scrolling, then Tab into the rows).
+    m_list->setFocus();
 }
 
 ArchiveSheetView::~ArchiveSheetView() = default;

@@ -40,14 +40,27 @@ EntryIndex::EntryIndex(const QList<Project>& projects) {
         }
         count += project.entries.size();
     }
-    m_entries.reserve(count);
+    m_entries.reserve(size_t(count));
+    m_first.reserve(count);
     for (const Project& project : projects) {
         for (const TimeEntry& entry : project.entries) {
             std::optional<double> projectRate;
             if (entry.projectId) {
                 projectRate = rates.value(*entry.projectId);
             }
-            m_entries.insert(entry.id, Indexed{entry, projectRate});
+            const qsizetype position = qsizetype(m_entries.size());
+            m_entries.push_back({entry.startTime, entry.endTime, entry.hourlyRate, projectRate});
+            const auto it = m_first.constFind(entry.id);
+            if (it == m_first.cend()) {
+                m_first.insert(entry.id, position);
+            } else {
+                // Chained behind the first of its id.
+                qsizetype last = it.value();
+                while (m_entries[size_t(last)].next >= 0) {
+                    last = m_entries[size_t(last)].next;
+                }
+                m_entries[size_t(last)].next = position;
+            }
         }
     }
 }
@@ -62,10 +75,15 @@ EntryInfo EntryIndex::entryInfosFor(const ArchivedInvoice& invoice, Date now) co
             continue;
         }
         seen.insert(id);
-        for (auto it = m_entries.constFind(id); it != m_entries.cend() && it.key() == id; ++it) {
+        for (qsizetype at = m_first.value(id, -1); at >= 0; at = m_entries[size_t(at)].next) {
+            const Indexed& indexed = m_entries[size_t(at)];
+            TimeEntry entry;
+            entry.startTime = indexed.startTime;
+            entry.endTime = indexed.endTime;
+            entry.hourlyRate = indexed.hourlyRate;
             ++info.entryCount;
-            info.totalDuration += it->entry.span(now);
-            info.amount += InvoiceAmounts::rowAmount(it->entry, it->projectRate, now);
+            info.totalDuration += entry.span(now);
+            info.amount += InvoiceAmounts::rowAmount(entry, indexed.projectRate, now);
         }
     }
     info.amount = InvoiceAmounts::roundedToCents(info.amount);

@@ -10,6 +10,7 @@
 #include <QUuid>
 #include <optional>
 #include <utility>
+#include <vector>
 
 // What the invoice archive shows of its records: the month sections and the
 // figures of one invoice. No widgets.
@@ -44,14 +45,19 @@ public:
     // adds time but no money. Rows are priced as every invoice prices them.
     EntryInfo entryInfosFor(const ArchivedInvoice& invoice, Date now) const;
 
-    qsizetype size() const { return m_entries.size(); }
+    qsizetype size() const { return qsizetype(m_entries.size()); }
 
 private:
+    // What pricing needs of an entry, without its texts.
     struct Indexed {
-        TimeEntry entry;
+        Date startTime;
+        std::optional<Date> endTime;
+        std::optional<double> hourlyRate;
         std::optional<double> projectRate;
+        qsizetype next = -1; // another entry of the same id (ids are not checked for uniqueness)
     };
-    QMultiHash<QUuid, Indexed> m_entries;
+    std::vector<Indexed> m_entries;
+    QHash<QUuid, qsizetype> m_first;
 };
 
 } // namespace InvoiceArchive

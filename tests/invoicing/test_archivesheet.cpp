@@ -39,7 +39,7 @@ bool isShownIn(QWidget* widget, QScrollArea* area) {
 QStringList titles(const QList<ArchiveInvoiceRow*>& rows) {
     QStringList texts;
     for (ArchiveInvoiceRow* row : rows) {
-        texts << row->disclosure()->text();
+        texts << row->text();
     }
     return texts;
 }
@@ -168,13 +168,13 @@ private slots:
         sheet.show();
         ArchiveInvoiceRow* row = sheet.rows().value(0);
         QVERIFY(row);
-        row->disclosure()->click();
+        row->click();
         QVERIFY(row->isExpanded());
         QVERIFY(isShownIn(row->details(), sheet.list()));
         QCOMPARE(row->dateText(), QString("5. März 2025"));
         QCOMPARE(row->durationText(), duration);
         QCOMPARE(row->earningsText(), amount);
-        row->disclosure()->click();
+        row->click();
         QVERIFY(!row->details()->isVisible());
     }
 
