@@ -60,7 +60,8 @@ void writeArchive() {
         invoice.id = QUuid::createUuid();
         invoice.invoiceNumber = QStringLiteral("RE-%1").arg(i + 1, 4, 10, QLatin1Char('0'));
         // Every month of the last two years holds about 42 invoices.
-        invoice.date = Clock::now().addingSeconds(-86400.0 * 30.4 * (i % months) - 3600.0 * (i / months));
+        invoice.date =
+            Clock::now().addingSeconds(-86400.0 * 30.4 * (i % months) - 3600.0 * (i / months));
         if (i % 9 != 0) {
             invoice.customerName = QStringLiteral("Kunde %1").arg(i % 40);
         }
