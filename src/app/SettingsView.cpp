@@ -5,6 +5,8 @@
 #include "store/TimeTrackingStore.h"
 #include "ui/CustomStyles.h"
 #include "ui/Icons.h"
+#include "ui/RoundedPanel.h"
+#include "ui/ScreenScrollArea.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -26,38 +28,7 @@ namespace {
 const QString websiteAddress = QStringLiteral("https://plumewarden.example.org");
 const QString mailAddress = QStringLiteral("mailto:hallo@plumewarden.example.org");
 
-// The archive card: the control background at 70 %, corners of radius 12.
-class ArchiveCard : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(CustomStyles::withOpacity(
-            CustomStyles::color(this, SystemColor::controlBackground), 0.7));
-        painter.drawRoundedRect(QRectF(rect()), 12, 12);
-    }
-};
-
-// A segmented picker: a rounded track in the control colour holding its
-// segments side by side; the chosen one stands out as a raised plate.
-class SegmentTrack : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(CustomStyles::color(this, SystemColor::control));
-        painter.drawRoundedRect(QRectF(rect()), 7, 7);
-    }
-};
-
+// A segment of the colour-scheme picker; the chosen one stands out as a raised plate.
 class Segment : public QAbstractButton {
 public:
     Segment(const QString& text, QWidget* parent)
@@ -120,6 +91,21 @@ QVBoxLayout* choiceStack(const QString& title, QWidget* picker, QWidget* parent)
     return stack;
 }
 
+// A pop-up picker of an option enum, one item per case in declaration order;
+// its label is hidden but stays its accessible name. Choosing an item assigns it.
+template <typename Option, size_t count, typename Assign>
+QComboBox* makePicker(const std::array<Option, count>& options, const QString& label,
+                      QWidget* parent, Assign assign) {
+    auto* box = new QComboBox(parent);
+    box->setAccessibleName(label);
+    for (Option option : options) {
+        box->addItem(rawValue(option), int(option));
+    }
+    QObject::connect(box, &QComboBox::currentIndexChanged, parent,
+                     [box, assign](int index) { assign(Option(box->itemData(index).toInt())); });
+    return box;
+}
+
 } // namespace
 
 SettingsSectionHeader::SettingsSectionHeader(const QString& title, const QString& systemImage,
@@ -132,13 +118,7 @@ SettingsView::SettingsView(TimeTrackingStore& timeStore, AppSettings& settings, 
     : QWidget(parent)
     , m_timeStore(timeStore)
     , m_settings(settings)
-    , m_scrollArea(new QScrollArea(this)) {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_scrollArea);
-    m_scrollArea->setFrameShape(QFrame::NoFrame);
-    m_scrollArea->setWidgetResizable(true);
-    m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    , m_scrollArea(makeScreenScrollArea(this)) {
 
     auto* content = new QWidget;
     auto* stack = new QVBoxLayout(content);
@@ -160,7 +140,14 @@ SettingsView::SettingsView(TimeTrackingStore& timeStore, AppSettings& settings, 
 }
 
 QWidget* SettingsView::makeArchiveCard() {
-    auto* card = new ArchiveCard(this);
+    // The control background at 70 %, corners of radius 12.
+    auto* card = new RoundedPanel(
+        12,
+        [](const QWidget* w) {
+            return CustomStyles::withOpacity(CustomStyles::color(w, SystemColor::controlBackground),
+                                             0.7);
+        },
+        this);
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(12);
@@ -185,18 +172,25 @@ QWidget* SettingsView::makeArchiveCard() {
     return card;
 }
 
-QWidget* SettingsView::makeAppearanceGroup() {
-    auto* group = new QWidget(this);
+QVBoxLayout* SettingsView::makeGroup(QWidget* group, const QString& title,
+                                     const QString& systemImage) {
     auto* stack = new QVBoxLayout(group);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(20);
-    auto* header = new SettingsSectionHeader(QStringLiteral("Erscheinung"),
-                                             QStringLiteral("paintbrush"), group);
+    auto* header = new SettingsSectionHeader(title, systemImage, group);
     m_headers.append(header);
     stack->addWidget(header);
+    return stack;
+}
+
+QWidget* SettingsView::makeAppearanceGroup() {
+    auto* group = new QWidget(this);
+    QVBoxLayout* stack =
+        makeGroup(group, QStringLiteral("Erscheinung"), QStringLiteral("paintbrush"));
 
     // A segmented picker: the two schemes side by side, one of them chosen.
-    auto* segments = new SegmentTrack(group);
+    auto* segments = new RoundedPanel(
+        7, [](const QWidget* w) { return CustomStyles::color(w, SystemColor::control); }, group);
     segments->setAccessibleName(QStringLiteral("Farbschema"));
     auto* row = new QHBoxLayout(segments);
     row->setContentsMargins(0, 0, 0, 0);
@@ -219,31 +213,15 @@ QWidget* SettingsView::makeAppearanceGroup() {
 
 QWidget* SettingsView::makeTimeGroup() {
     auto* group = new QWidget(this);
-    auto* stack = new QVBoxLayout(group);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(20);
-    auto* header = new SettingsSectionHeader(QStringLiteral("Zeit Einstellungen"),
-                                             QStringLiteral("clock"), group);
-    m_headers.append(header);
-    stack->addWidget(header);
+    QVBoxLayout* stack =
+        makeGroup(group, QStringLiteral("Zeit Einstellungen"), QStringLiteral("clock"));
 
-    m_timeRounding = new QComboBox(group);
-    m_timeRounding->setAccessibleName(QStringLiteral("Zeitrundung"));
-    for (TimeRoundingOption option : allTimeRoundingOptions) {
-        m_timeRounding->addItem(rawValue(option), int(option));
-    }
-    m_invoiceRounding = new QComboBox(group);
-    m_invoiceRounding->setAccessibleName(QStringLiteral("Rechnungsrundung"));
-    for (InvoiceRoundingOption option : allInvoiceRoundingOptions) {
-        m_invoiceRounding->addItem(rawValue(option), int(option));
-    }
-    connect(m_timeRounding, &QComboBox::currentIndexChanged, this, [this](int index) {
-        m_settings.setTimeRounding(TimeRoundingOption(m_timeRounding->itemData(index).toInt()));
-    });
-    connect(m_invoiceRounding, &QComboBox::currentIndexChanged, this, [this](int index) {
-        m_settings.setInvoiceRounding(
-            InvoiceRoundingOption(m_invoiceRounding->itemData(index).toInt()));
-    });
+    m_timeRounding =
+        makePicker(allTimeRoundingOptions, QStringLiteral("Zeitrundung"), group,
+                   [this](TimeRoundingOption option) { m_settings.setTimeRounding(option); });
+    m_invoiceRounding =
+        makePicker(allInvoiceRoundingOptions, QStringLiteral("Rechnungsrundung"), group,
+                   [this](InvoiceRoundingOption option) { m_settings.setInvoiceRounding(option); });
     stack->addLayout(choiceStack(QStringLiteral("Zeiteinträge runden auf"), m_timeRounding, group));
     stack->addLayout(
         choiceStack(QStringLiteral("Rundungsregeln für Rechnungen"), m_invoiceRounding, group));

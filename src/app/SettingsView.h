@@ -13,6 +13,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QScrollArea;
+class QVBoxLayout;
 class SymbolButton;
 class TimeTrackingStore;
 
@@ -47,6 +48,8 @@ public:
 private:
     void refresh();
     QWidget* makeArchiveCard();
+    // The layout of a group of choices under its heading.
+    QVBoxLayout* makeGroup(QWidget* group, const QString& title, const QString& systemImage);
     QWidget* makeAppearanceGroup();
     QWidget* makeTimeGroup();
     QWidget* makeFooter();

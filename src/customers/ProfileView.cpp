@@ -4,6 +4,8 @@
 #include "platform/Images.h"
 #include "ui/Buttons.h"
 #include "ui/CustomStyles.h"
+#include "ui/RoundedPanel.h"
+#include "ui/ScreenScrollArea.h"
 
 #include <QBuffer>
 #include <QGridLayout>
@@ -25,40 +27,70 @@ const QColor grey(142, 142, 147);
 
 // A card of the form: white in the light scheme, black at 20 % in the dark
 // one, with a thin grey border, corners of radius 10.
-class ProfileCard : public QWidget {
-public:
-    explicit ProfileCard(QWidget* parent)
-        : QWidget(parent) {
-        auto* stack = new QVBoxLayout(this);
-        stack->setContentsMargins(16, 16, 16, 16);
-        stack->setSpacing(15);
-    }
-    QVBoxLayout* stack() const { return static_cast<QVBoxLayout*>(layout()); }
+RoundedPanel* makeCard(QWidget* parent) {
+    auto* card = new RoundedPanel(
+        10,
+        [](const QWidget* w) {
+            return CustomStyles::isDark(w->palette()) ? QColor(0, 0, 0, 51) : QColor(Qt::white);
+        },
+        parent);
+    card->setBorder([](const QWidget*) { return CustomStyles::withOpacity(grey, 0.2); });
+    auto* stack = new QVBoxLayout(card);
+    stack->setContentsMargins(16, 16, 16, 16);
+    stack->setSpacing(15);
+    return card;
+}
 
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const bool dark = CustomStyles::isDark(palette());
-        painter.setBrush(dark ? QColor(0, 0, 0, 51) : QColor(Qt::white));
-        painter.setPen(QPen(CustomStyles::withOpacity(grey, 0.2), 1));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-    }
+QVBoxLayout* stackOf(QWidget* card) {
+    return static_cast<QVBoxLayout*>(card->layout());
+}
+
+} // namespace
+
+// One input of the form: the label of its grid row (empty: it shares the row
+// above), its accessible name, the profile field it is bound to.
+struct ProfileView::FieldSpec {
+    using Getter = QString (UserProfile::*)() const;
+    using Setter = void (UserProfile::*)(const QString&);
+
+    const char* rowLabel;
+    const char* accessibleName;
+    const char* name;
+    const char* placeholder;
+    Getter get;
+    Setter set;
+    int width = 0; // 0: the rest of the row
 };
 
-// The hint below the cards: blue at 10 %, no border.
-class HintCard : public QWidget {
-public:
-    using QWidget::QWidget;
+namespace {
 
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(CustomStyles::withOpacity(QColor(0, 122, 255), 0.1));
-        painter.drawRoundedRect(QRectF(rect()), 10, 10);
-    }
+const ProfileView::FieldSpec contactFields[] = {
+    {"Firma", "Firma", "companyName", "Ihre Firma GmbH", &UserProfile::companyName,
+     &UserProfile::setCompanyName},
+    {"Name", "Name", "fullName", "Max Mustermann", &UserProfile::fullName,
+     &UserProfile::setFullName},
+    {"Adresse", "Adresse", "address", "Musterstraße 123", &UserProfile::address,
+     &UserProfile::setAddress},
+    {"PLZ & Ort", "PLZ", "postalCode", "12345", &UserProfile::postalCode,
+     &UserProfile::setPostalCode, 80},
+    {"", "Ort", "city", "Musterstadt", &UserProfile::city, &UserProfile::setCity},
+    {"Land", "Land", "country", "Deutschland", &UserProfile::country, &UserProfile::setCountry},
+    {"Telefon", "Telefon", "phone", "+49 123 456789", &UserProfile::phone, &UserProfile::setPhone},
+    {"E-Mail", "E-Mail", "email", "info@example.com", &UserProfile::email, &UserProfile::setEmail},
+    {"Website", "Website", "website", "www.example.com", &UserProfile::website,
+     &UserProfile::setWebsite},
+};
+
+const ProfileView::FieldSpec taxFields[] = {
+    {"Steuernummer", "Steuernummer", "taxId", "123/456/78901", &UserProfile::taxId,
+     &UserProfile::setTaxId},
+    {"Finanzamt", "Finanzamt", "taxOffice", "Finanzamt Musterstadt", &UserProfile::taxOffice,
+     &UserProfile::setTaxOffice},
+    {"USt-IdNr.", "USt-IdNr.", "vatId", "DE123456789", &UserProfile::vatId, &UserProfile::setVatId},
+    {"Bank", "Bank", "bankName", "Musterbank", &UserProfile::bankName, &UserProfile::setBankName},
+    {"IBAN", "IBAN", "iban", "DE89 3704 0044 0532 0130 00", &UserProfile::iban,
+     &UserProfile::setIban},
+    {"BIC", "BIC", "bic", "MUSTERDEXXX", &UserProfile::bic, &UserProfile::setBic},
 };
 
 QGridLayout* makeGrid() {
@@ -67,22 +99,6 @@ QGridLayout* makeGrid() {
     grid->setVerticalSpacing(15);
     grid->setColumnStretch(1, 1);
     return grid;
-}
-
-void addGridRow(QGridLayout* grid, QWidget* parent, const QString& label, QWidget* input) {
-    const int row = grid->rowCount();
-    auto* text = new QLabel(label, parent);
-    CustomStyles::setTextStyle(text, TextStyle::body);
-    grid->addWidget(text, row, 0, Qt::AlignLeft | Qt::AlignVCenter);
-    grid->addWidget(input, row, 1, Qt::AlignVCenter);
-}
-
-void addGridRow(QGridLayout* grid, QWidget* parent, const QString& label, QLayout* inputs) {
-    const int row = grid->rowCount();
-    auto* text = new QLabel(label, parent);
-    CustomStyles::setTextStyle(text, TextStyle::body);
-    grid->addWidget(text, row, 0, Qt::AlignLeft | Qt::AlignVCenter);
-    grid->addLayout(inputs, row, 1, Qt::AlignVCenter);
 }
 
 } // namespace
@@ -143,13 +159,7 @@ void LogoPreview::paintEvent(QPaintEvent*) {
 ProfileView::ProfileView(UserProfile& profile, QWidget* parent)
     : QWidget(parent)
     , m_profile(profile)
-    , m_scrollArea(new QScrollArea(this)) {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_scrollArea);
-    m_scrollArea->setFrameShape(QFrame::NoFrame);
-    m_scrollArea->setWidgetResizable(true);
-    m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    , m_scrollArea(makeScreenScrollArea(this)) {
     m_scrollArea->viewport()->setAutoFillBackground(false);
 
     auto* content = new QWidget;
@@ -167,70 +177,17 @@ ProfileView::ProfileView(UserProfile& profile, QWidget* parent)
 
     stack->addWidget(makeLogoCard());
 
-    auto* contact = new ProfileCard(content);
-    contact->stack()->addWidget(
+    auto* contact = makeCard(content);
+    stackOf(contact)->addWidget(
         new SectionHeader(QStringLiteral("Kontaktdaten"), QStringLiteral("person.fill"), contact));
-    QGridLayout* contactGrid = makeGrid();
-    const auto row = [&](QGridLayout* grid, QWidget* card, const QString& label,
-                         const QString& name, const QString& placeholder,
-                         QString (UserProfile::*get)() const,
-                         void (UserProfile::*set)(const QString&)) {
-        QLineEdit* edit = makeField(name, label, placeholder, get, set);
-        edit->setParent(card);
-        addGridRow(grid, card, label, edit);
-    };
-    row(contactGrid, contact, QStringLiteral("Firma"), QStringLiteral("companyName"),
-        QStringLiteral("Ihre Firma GmbH"), &UserProfile::companyName, &UserProfile::setCompanyName);
-    row(contactGrid, contact, QStringLiteral("Name"), QStringLiteral("fullName"),
-        QStringLiteral("Max Mustermann"), &UserProfile::fullName, &UserProfile::setFullName);
-    row(contactGrid, contact, QStringLiteral("Adresse"), QStringLiteral("address"),
-        QStringLiteral("Musterstraße 123"), &UserProfile::address, &UserProfile::setAddress);
-    {
-        QLineEdit* postal =
-            makeField(QStringLiteral("postalCode"), QStringLiteral("PLZ"), QStringLiteral("12345"),
-                      &UserProfile::postalCode, &UserProfile::setPostalCode);
-        QLineEdit* city =
-            makeField(QStringLiteral("city"), QStringLiteral("Ort"), QStringLiteral("Musterstadt"),
-                      &UserProfile::city, &UserProfile::setCity);
-        postal->setParent(contact);
-        city->setParent(contact);
-        postal->setFixedWidth(80);
-        auto* inputs = new QHBoxLayout;
-        inputs->setSpacing(10);
-        inputs->addWidget(postal);
-        inputs->addWidget(city, 1);
-        addGridRow(contactGrid, contact, QStringLiteral("PLZ & Ort"), inputs);
-    }
-    row(contactGrid, contact, QStringLiteral("Land"), QStringLiteral("country"),
-        QStringLiteral("Deutschland"), &UserProfile::country, &UserProfile::setCountry);
-    row(contactGrid, contact, QStringLiteral("Telefon"), QStringLiteral("phone"),
-        QStringLiteral("+49 123 456789"), &UserProfile::phone, &UserProfile::setPhone);
-    row(contactGrid, contact, QStringLiteral("E-Mail"), QStringLiteral("email"),
-        QStringLiteral("info@example.com"), &UserProfile::email, &UserProfile::setEmail);
-    row(contactGrid, contact, QStringLiteral("Website"), QStringLiteral("website"),
-        QStringLiteral("www.example.com"), &UserProfile::website, &UserProfile::setWebsite);
-    contact->stack()->addLayout(contactGrid);
+    stackOf(contact)->addLayout(makeFieldGrid(contact, contactFields));
     stack->addWidget(contact);
     m_cards.append(contact);
 
-    auto* tax = new ProfileCard(content);
-    tax->stack()->addWidget(new SectionHeader(QStringLiteral("Steuer- und Bankdaten"),
+    auto* tax = makeCard(content);
+    stackOf(tax)->addWidget(new SectionHeader(QStringLiteral("Steuer- und Bankdaten"),
                                               QStringLiteral("banknote"), tax));
-    QGridLayout* taxGrid = makeGrid();
-    row(taxGrid, tax, QStringLiteral("Steuernummer"), QStringLiteral("taxId"),
-        QStringLiteral("123/456/78901"), &UserProfile::taxId, &UserProfile::setTaxId);
-    row(taxGrid, tax, QStringLiteral("Finanzamt"), QStringLiteral("taxOffice"),
-        QStringLiteral("Finanzamt Musterstadt"), &UserProfile::taxOffice,
-        &UserProfile::setTaxOffice);
-    row(taxGrid, tax, QStringLiteral("USt-IdNr."), QStringLiteral("vatId"),
-        QStringLiteral("DE123456789"), &UserProfile::vatId, &UserProfile::setVatId);
-    row(taxGrid, tax, QStringLiteral("Bank"), QStringLiteral("bankName"),
-        QStringLiteral("Musterbank"), &UserProfile::bankName, &UserProfile::setBankName);
-    row(taxGrid, tax, QStringLiteral("IBAN"), QStringLiteral("iban"),
-        QStringLiteral("DE89 3704 0044 0532 0130 00"), &UserProfile::iban, &UserProfile::setIban);
-    row(taxGrid, tax, QStringLiteral("BIC"), QStringLiteral("bic"), QStringLiteral("MUSTERDEXXX"),
-        &UserProfile::bic, &UserProfile::setBic);
-    tax->stack()->addLayout(taxGrid);
+    stackOf(tax)->addLayout(makeFieldGrid(tax, taxFields));
     stack->addWidget(tax);
     m_cards.append(tax);
 
@@ -242,12 +199,40 @@ ProfileView::ProfileView(UserProfile& profile, QWidget* parent)
     refresh();
 }
 
+QGridLayout* ProfileView::makeFieldGrid(QWidget* card, std::span<const FieldSpec> fields) {
+    QGridLayout* grid = makeGrid();
+    QHBoxLayout* row = nullptr;
+    for (const FieldSpec& spec : fields) {
+        QLineEdit* edit =
+            makeField(QString::fromUtf8(spec.name), QString::fromUtf8(spec.accessibleName),
+                      QString::fromUtf8(spec.placeholder), spec.get, spec.set);
+        edit->setParent(card);
+        if (spec.width > 0) {
+            edit->setFixedWidth(spec.width);
+        }
+        if (*spec.rowLabel) {
+            // A row of inputs, 10 points apart (most rows hold one).
+            auto* inputs = new QWidget(card);
+            row = new QHBoxLayout(inputs);
+            row->setContentsMargins(0, 0, 0, 0);
+            row->setSpacing(10);
+            const int at = grid->rowCount();
+            auto* label = new QLabel(QString::fromUtf8(spec.rowLabel), card);
+            CustomStyles::setTextStyle(label, TextStyle::body);
+            grid->addWidget(label, at, 0, Qt::AlignLeft | Qt::AlignVCenter);
+            grid->addWidget(inputs, at, 1, Qt::AlignVCenter);
+        }
+        row->addWidget(edit, spec.width > 0 ? 0 : 1);
+    }
+    return grid;
+}
+
 QWidget* ProfileView::makeLogoCard() {
-    auto* card = new ProfileCard(this);
-    card->stack()->addWidget(
+    auto* card = makeCard(this);
+    stackOf(card)->addWidget(
         new SectionHeader(QStringLiteral("Firmenlogo"), QStringLiteral("photo"), card));
     m_logoPreview = new LogoPreview(card);
-    card->stack()->addWidget(m_logoPreview, 0, Qt::AlignHCenter);
+    stackOf(card)->addWidget(m_logoPreview, 0, Qt::AlignHCenter);
 
     m_chooseLogo = new ProminentButton(QStringLiteral("Logo auswählen"), false, card);
     m_removeLogo =
@@ -260,7 +245,7 @@ QWidget* ProfileView::makeLogoCard() {
     buttons->addWidget(m_chooseLogo);
     buttons->addWidget(m_removeLogo);
     buttons->addStretch(1);
-    card->stack()->addLayout(buttons);
+    stackOf(card)->addLayout(buttons);
 
     connect(m_chooseLogo, &QAbstractButton::clicked, &m_profile, &UserProfile::loadLogoFromFile);
     connect(m_removeLogo, &QAbstractButton::clicked, this,
@@ -270,7 +255,10 @@ QWidget* ProfileView::makeLogoCard() {
 }
 
 QWidget* ProfileView::makeHintCard() {
-    auto* card = new HintCard(this);
+    // Blue at 10 %, no border.
+    auto* card = new RoundedPanel(
+        10, [](const QWidget*) { return CustomStyles::withOpacity(QColor(0, 122, 255), 0.1); },
+        this);
     auto* stack = new QVBoxLayout(card);
     stack->setContentsMargins(16, 16, 16, 16);
     stack->setSpacing(10);

@@ -6,9 +6,11 @@
 #include <QString>
 #include <QWidget>
 #include <optional>
+#include <span>
 
 #include "ui/HeadingRow.h"
 
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QAbstractButton;
@@ -51,6 +53,9 @@ private:
 class ProfileView : public QWidget {
     Q_OBJECT
 public:
+    // One input of the form (the tables are in the source).
+    struct FieldSpec;
+
     explicit ProfileView(UserProfile& profile, QWidget* parent = nullptr);
 
     // The input bound to a profile field, by the field's name ("companyName", ...).
@@ -70,6 +75,7 @@ private:
     };
 
     void refresh();
+    QGridLayout* makeFieldGrid(QWidget* card, std::span<const FieldSpec> fields);
     QWidget* makeLogoCard();
     QWidget* makeHintCard();
     QLineEdit* makeField(const QString& name, const QString& accessibleName,

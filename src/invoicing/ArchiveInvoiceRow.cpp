@@ -3,6 +3,7 @@
 #include "platform/Formatting.h"
 #include "ui/CustomStyles.h"
 #include "ui/Icons.h"
+#include "ui/RoundedPanel.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -20,13 +21,15 @@ constexpr int gap = 6;
 // The opened part of a row: three lines of caption text, a label at the left
 // and its value at the right, on a thin translucent background. Painted in
 // one widget: a month of opened rows must not cost hundreds of labels.
-class FiguresPanel : public QWidget {
+class FiguresPanel : public RoundedPanel {
 public:
     static constexpr int margin = 8;
     static constexpr int spacing = 8;
 
     explicit FiguresPanel(QWidget* parent)
-        : QWidget(parent) {
+        : RoundedPanel(
+              8, [](const QWidget* w) { return CustomStyles::color(w, SystemColor::control); },
+              parent) {
         setFont(CustomStyles::font(TextStyle::caption));
     }
     void setValue(int line, const QString& value) {
@@ -43,12 +46,9 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* event) override {
+        RoundedPanel::paintEvent(event);
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(CustomStyles::color(this, SystemColor::control));
-        painter.drawRoundedRect(QRectF(rect()), 8, 8);
         painter.setPen(CustomStyles::color(this, SystemColor::primary));
         const int line = fontMetrics().height();
         const QFont bold = CustomStyles::font(TextStyle::caption, QFont::Bold);

@@ -1,4 +1,5 @@
 #include "AppTestSupport.h"
+#include "WidgetChecks.h"
 
 #include "app/ContentView.h"
 #include "app/NavigationButton.h"
@@ -18,17 +19,6 @@
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QtTest>
-
-namespace {
-
-bool isShownIn(QWidget* widget, QScrollArea* area) {
-    area->ensureWidgetVisible(widget);
-    const QRect inViewport(widget->mapTo(area->viewport(), QPoint()), widget->size());
-    return widget->isVisible() && !widget->size().isEmpty() &&
-           area->viewport()->rect().contains(inViewport);
-}
-
-} // namespace
 
 class SettingsTest : public QObject {
     Q_OBJECT

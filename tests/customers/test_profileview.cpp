@@ -1,4 +1,5 @@
 #include "TestHome.h"
+#include "WidgetChecks.h"
 
 #include "customers/LogoPickerView.h"
 #include "customers/LogoPickerWindow.h"
@@ -41,14 +42,6 @@ void typeInto(QLineEdit* edit, const QString& text) {
         QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(character),
                             Qt::NoModifier);
     }
-}
-
-// Visible, with a size, and inside the scroll area's viewport once scrolled to.
-bool isShownIn(QWidget* widget, QScrollArea* area) {
-    area->ensureWidgetVisible(widget);
-    const QRect inViewport(widget->mapTo(area->viewport(), QPoint()), widget->size());
-    return widget->isVisible() && !widget->size().isEmpty() &&
-           area->viewport()->rect().contains(inViewport);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "../app/AppTestSupport.h"
+#include "WidgetChecks.h"
 
 #include "invoicing/ArchiveInvoiceRow.h"
 #include "invoicing/ArchiveSheetView.h"
@@ -27,13 +28,6 @@ QUuid archiveAt(TimeTrackingStore& store, Date when, const QString& number,
     store.addArchivedInvoice(number, customer, entries);
     Clock::setNow(before);
     return store.archivedInvoices().last().id;
-}
-
-bool isShownIn(QWidget* widget, QScrollArea* area) {
-    area->ensureWidgetVisible(widget);
-    const QRect inViewport(widget->mapTo(area->viewport(), QPoint()), widget->size());
-    return widget->isVisible() && !widget->size().isEmpty() &&
-           area->viewport()->rect().contains(inViewport);
 }
 
 QStringList titles(const QList<ArchiveInvoiceRow*>& rows) {
