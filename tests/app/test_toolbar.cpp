@@ -1,4 +1,5 @@
 #include "AppTestSupport.h"
+#include "WidgetChecks.h"
 
 #include "app/CardView.h"
 #include "app/ContentView.h"
@@ -86,14 +87,6 @@ struct PopoverFixture : StoreFixture {
     }
 };
 
-bool isShownInside(const QWidget* widget, const QWidget* window) {
-    if (!widget->isVisible() || widget->width() <= 0 || widget->height() <= 0) {
-        return false;
-    }
-    const QRect inWindow(widget->mapTo(window, QPoint(0, 0)), widget->size());
-    return window->rect().contains(inWindow);
-}
-
 } // namespace
 
 void ToolbarTest::buttonsFollowTheEntries() {
@@ -105,7 +98,7 @@ void ToolbarTest::buttonsFollowTheEntries() {
     const QStringList icons{"arrow.down.doc", "doc.text", "person.crop.circle", "trash"};
     const QStringList labels{"PDF Export", "Rechnung", "Kunden", "Zurücksetzen"};
     for (qsizetype i = 0; i < buttons.size(); ++i) {
-        QVERIFY(isShownInside(buttons[i], &f.popover));
+        QVERIFY(isShownInWindow(buttons[i], &f.popover));
         QCOMPARE(buttons[i]->icon(), icons[i]);
         QCOMPARE(buttons[i]->label(), labels[i]);
         QCOMPARE(buttons[i]->destructive(), i == 3);

@@ -1,6 +1,7 @@
 #include "AppTestSupport.h"
 #include "DocumentFixtures.h"
 #include "PdfTools.h"
+#include "WidgetChecks.h"
 
 #include "customers/UserProfile.h"
 #include "invoicing/InvoiceEntriesCard.h"
@@ -71,21 +72,9 @@ void settle() {
     }
 }
 
-// The widget is shown, has a size, lies inside `window` and is not clipped by
-// the scroll area (or any other parent) it sits in.
 bool isShownInside(const QWidget* widget, const QWidget* window) {
     settle();
-    if (!widget->isVisible() || widget->width() <= 0 || widget->height() <= 0) {
-        return false;
-    }
-    QRect shown = widget->rect();
-    for (const QWidget* w = widget; w != window; w = w->parentWidget()) {
-        if (!w->parentWidget()) {
-            return false;
-        }
-        shown = shown.translated(w->pos()).intersected(w->parentWidget()->rect());
-    }
-    return shown.size() == widget->size();
+    return isShownInWindow(widget, window);
 }
 
 void scrollTo(InvoiceView& view, QWidget* widget) {
