@@ -98,12 +98,6 @@ ManualEntryCard::ManualEntryCard(Date manualDate, QWidget* parent)
     connect(m_add, &QAbstractButton::clicked, this, &ManualEntryCard::addRequested);
 }
 
-void ManualEntryCard::setManualDate(Date date) {
-    m_manualDate = date;
-    const QSignalBlocker blocker(m_date);
-    m_date->setDate(date.toDateTime().date());
-}
-
 QString ManualEntryCard::manualDescription() const {
     return m_description->text();
 }

@@ -20,9 +20,8 @@ public:
     // `manualDate` is the start of the entry, with its time of day.
     explicit ManualEntryCard(Date manualDate, QWidget* parent = nullptr);
 
-    Date manualDate() const { return m_manualDate; }
     // Changing the day in the date field keeps the time of day.
-    void setManualDate(Date date);
+    Date manualDate() const { return m_manualDate; }
     QString manualDescription() const;
     int manualHours() const;
     int manualMinutes() const;
