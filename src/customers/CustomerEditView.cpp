@@ -5,8 +5,8 @@
 #include "ui/Buttons.h"
 #include "ui/CustomStyles.h"
 #include "ui/MessageBox.h"
+#include "ui/SegmentedPicker.h"
 
-#include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using CustomStyles::SystemColor;
 using CustomStyles::TextStyle;
@@ -25,6 +27,11 @@ constexpr int formHeight = 600;
 constexpr int standardPadding = 16;
 constexpr int postalCodeWidth = 80;
 constexpr int saveButtonMinimumWidth = 100;
+
+// The position of `gender` among the picker's segments.
+int indexOf(Gender gender) {
+    return int(std::find(allGenders.begin(), allGenders.end(), gender) - allGenders.begin());
+}
 
 // The label of a field is its placeholder and its accessible name.
 QLineEdit* makeField(const QString& label, QWidget* parent) {
@@ -112,23 +119,15 @@ void CustomerEditView::build() {
     auto* genderLabel = new QLabel(QStringLiteral("Geschlecht"), basicsBox);
     genderLabel->setFont(CustomStyles::font(TextStyle::body));
     genderRow->addWidget(genderLabel);
-    auto* segments = new QWidget(basicsBox);
-    segments->setAccessibleName(QStringLiteral("Geschlecht"));
-    auto* segmentRow = new QHBoxLayout(segments);
-    segmentRow->setContentsMargins(0, 0, 0, 0);
-    segmentRow->setSpacing(0);
-    m_gender = new QButtonGroup(this);
-    m_gender->setExclusive(true);
+    QStringList salutations;
     for (Gender gender : allGenders) {
-        auto* segment = new QPushButton(genderSalutation(gender), segments);
-        segment->setCheckable(true);
-        segment->setAutoDefault(false);
-        segment->setFont(CustomStyles::font(TextStyle::body));
-        m_gender->addButton(segment, int(gender));
-        segmentRow->addWidget(segment, 1);
+        salutations << genderSalutation(gender);
     }
-    genderButton(Gender::diverse)->setChecked(true);
-    genderRow->addWidget(segments, 1);
+    m_gender = new SegmentedPicker(salutations, basicsBox);
+    m_gender->setAccessibleName(QStringLiteral("Geschlecht"));
+    m_gender->setFont(CustomStyles::font(TextStyle::body));
+    m_gender->setCurrentIndex(indexOf(Gender::diverse));
+    genderRow->addWidget(m_gender, 1);
     basics->addLayout(genderRow);
 
     m_company = makeField(QStringLiteral("Firma"), basicsBox);
@@ -191,7 +190,7 @@ void CustomerEditView::build() {
 void CustomerEditView::fill(const Customer& customer) {
     m_firstName->setText(customer.firstName);
     m_name->setText(customer.name);
-    genderButton(customer.gender)->setChecked(true);
+    m_gender->setCurrentIndex(indexOf(customer.gender));
     m_company->setText(customer.company);
     m_address->setText(customer.address);
     m_postalCode->setText(customer.postalCode);
@@ -207,17 +206,11 @@ void CustomerEditView::fill(const Customer& customer) {
 }
 
 Gender CustomerEditView::gender() const {
-    const int id = m_gender->checkedId();
-    for (Gender gender : allGenders) {
-        if (int(gender) == id) {
-            return gender;
-        }
-    }
-    return Gender::diverse;
+    return allGenders.at(m_gender->currentIndex());
 }
 
 QAbstractButton* CustomerEditView::genderButton(Gender gender) const {
-    return m_gender->button(int(gender));
+    return m_gender->segment(indexOf(gender));
 }
 
 void CustomerEditView::showEvent(QShowEvent* event) {

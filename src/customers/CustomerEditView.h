@@ -9,9 +9,9 @@
 class PlainButton;
 class ProminentButton;
 class QAbstractButton;
-class QButtonGroup;
 class QLineEdit;
 class QPushButton;
+class SegmentedPicker;
 class TimeTrackingStore;
 
 // The customer form: "Neuer Kunde" or "Kunde bearbeiten". It edits copies of
@@ -64,7 +64,7 @@ private:
     const std::optional<QUuid> m_customerId;
     QLineEdit* m_firstName = nullptr;
     QLineEdit* m_name = nullptr;
-    QButtonGroup* m_gender = nullptr;
+    SegmentedPicker* m_gender = nullptr;
     QLineEdit* m_company = nullptr;
     QLineEdit* m_taxId = nullptr;
     QLineEdit* m_address = nullptr;

@@ -3,6 +3,7 @@
 #include "ui/CustomStyles.h"
 #include "ui/Icons.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -18,12 +19,38 @@ constexpr int symbolGap = 4;
 constexpr int companyGap = 8;
 constexpr int cornerRadius = 8;
 
+// Line heights of the card's fonts, measured once per application font: a
+// list places a thousand cards and asks each for its height.
+struct LineHeights {
+    QFont base;
+    int headline = 0;
+    int caption = 0;
+};
+
+const LineHeights& lineHeights() {
+    static LineHeights heights;
+    const QFont base = QApplication::font();
+    if (heights.headline == 0 || !(heights.base == base)) {
+        heights.base = base;
+        heights.headline = QFontMetrics(CustomStyles::font(TextStyle::headline)).height();
+        heights.caption = QFontMetrics(CustomStyles::font(TextStyle::caption)).height() + 2;
+    }
+    return heights;
+}
+
 int headlineHeight() {
-    return QFontMetrics(CustomStyles::font(TextStyle::headline)).height();
+    return lineHeights().headline;
 }
 
 int captionHeight() {
-    return QFontMetrics(CustomStyles::font(TextStyle::caption)).height() + 2;
+    return lineHeights().caption;
+}
+
+// The text, or its start with an ellipsis when it is wider than `width`.
+QString fitted(const QFontMetrics& metrics, const QString& text, int width) {
+    return metrics.horizontalAdvance(text) <= width
+               ? text
+               : metrics.elidedText(text, Qt::ElideRight, width);
 }
 
 // A symbol and a text from `x`, cut off at `right`; returns the x after the text.
@@ -39,14 +66,15 @@ int drawItem(QPainter& painter, int x, int top, int right, int lineHeight, const
     const int width = qMin(metrics.horizontalAdvance(text), qMax(0, right - x));
     painter.setPen(ink);
     painter.drawText(QRect(x, top, width, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                     metrics.elidedText(text, Qt::ElideRight, width));
+                     fitted(metrics, text, width));
     return x + width;
 }
 } // namespace
 
 CustomerRowView::CustomerRowView(const Customer& customer, QWidget* parent)
     : QAbstractButton(parent)
-    , m_customer(customer) {
+    , m_customer(customer)
+    , m_lineCount(lineCount(customer)) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -57,10 +85,11 @@ void CustomerRowView::setCustomer(const Customer& customer) {
     if (customer == m_customer) {
         return;
     }
-    const bool heightChanges = lineCount(customer) != lineCount(m_customer);
+    const int lines = lineCount(customer);
     m_customer = customer;
     updateAccessibleText();
-    if (heightChanges) {
+    if (lines != m_lineCount) {
+        m_lineCount = lines;
         updateGeometry();
     }
     update();
@@ -115,9 +144,8 @@ int CustomerRowView::lineCount(const Customer& customer) {
 }
 
 QSize CustomerRowView::sizeHint() const {
-    const int lines = lineCount(m_customer);
     const int height =
-        padding * 2 + headlineHeight() + (lines - 1) * (lineSpacing + captionHeight());
+        padding * 2 + headlineHeight() + (m_lineCount - 1) * (lineSpacing + captionHeight());
     return {300, height};
 }
 
@@ -187,14 +215,14 @@ void CustomerRowView::paintEvent(QPaintEvent*) {
         painter.setPen(secondary);
         painter.drawText(QRect(right - companyWidth, top, companyWidth, lineHeight),
                          Qt::AlignRight | Qt::AlignVCenter,
-                         subheadlineMetrics.elidedText(*company, Qt::ElideRight, companyWidth));
+                         fitted(subheadlineMetrics, *company, companyWidth));
     }
     const int salutationWidth = qMax(0, available - (company ? companyWidth + companyGap : 0));
     painter.setFont(headline);
     painter.setPen(primary);
     painter.drawText(QRect(left, top, salutationWidth, lineHeight),
                      Qt::AlignLeft | Qt::AlignVCenter,
-                     headlineMetrics.elidedText(salutation, Qt::ElideRight, salutationWidth));
+                     fitted(headlineMetrics, salutation, salutationWidth));
     top += lineHeight + lineSpacing;
 
     painter.setFont(CustomStyles::font(TextStyle::caption));

@@ -42,4 +42,5 @@ private:
     void updateAccessibleText();
 
     Customer m_customer;
+    int m_lineCount;
 };

@@ -1,5 +1,6 @@
 #include "customers/CustomerView.h"
 
+#include "customers/CustomerCardColumn.h"
 #include "customers/CustomerEditView.h"
 #include "customers/CustomerRowView.h"
 #include "customers/SheetParts.h"
@@ -22,7 +23,6 @@ namespace {
 constexpr int sheetMinimumWidth = 500;
 constexpr int sheetMinimumHeight = 600;
 constexpr int standardPadding = 16;
-constexpr int cardSpacing = 12;
 } // namespace
 
 CustomerView::CustomerView(TimeTrackingStore& timeStore, QWidget* parent)
@@ -43,6 +43,7 @@ CustomerView::CustomerView(TimeTrackingStore& timeStore, QWidget* parent)
     CustomStyles::setTextStyle(title, TextStyle::headline);
     header->addWidget(title);
     header->addStretch(1);
+    header->setSpacing(8);
     m_newButton = new TintedPushButton(QStringLiteral("Neuer Kunde"), QStringLiteral("plus"),
                                        SystemColor::primary, this);
     m_newButton->setAutoDefault(false);
@@ -91,12 +92,8 @@ CustomerView::CustomerView(TimeTrackingStore& timeStore, QWidget* parent)
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setWidgetResizable(true);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* cards = new QWidget(m_list);
-    m_cards = new QVBoxLayout(cards);
-    m_cards->setContentsMargins(standardPadding, 0, standardPadding, cardSpacing);
-    m_cards->setSpacing(cardSpacing);
-    m_cards->addStretch(1);
-    m_list->setWidget(cards);
+    m_cards = new CustomerCardColumn(m_list);
+    m_list->setWidget(m_cards);
     m_pages->addWidget(m_list);
     layout->addWidget(m_pages, 1);
 
@@ -130,37 +127,37 @@ void CustomerView::refresh() {
     m_stale = false;
     m_shown = customers;
 
-    QMultiHash<QUuid, CustomerRowView*> spare;
-    spare.reserve(m_rows.size());
-    for (CustomerRowView* row : std::as_const(m_rows)) {
-        spare.insert(row->customer().id, row);
+    // Cards of the same customers in the same places stay as they are (the
+    // common case: one customer added, changed or removed).
+    qsizetype same = 0;
+    while (same < m_rows.size() && same < customers.size() &&
+           m_rows.at(same)->customer().id == customers.at(same).id) {
+        m_rows.at(same)->setCustomer(customers.at(same));
+        ++same;
     }
-    QList<CustomerRowView*> rows;
+    QList<CustomerRowView*> rows = m_rows.first(same);
     rows.reserve(customers.size());
-    QWidget* container = m_list->widget();
-    for (const Customer& customer : customers) {
+    QMultiHash<QUuid, CustomerRowView*> spare;
+    for (qsizetype i = same; i < m_rows.size(); ++i) {
+        spare.insert(m_rows.at(i)->customer().id, m_rows.at(i));
+    }
+    for (qsizetype i = same; i < customers.size(); ++i) {
+        const Customer& customer = customers.at(i);
         CustomerRowView* row = nullptr;
         if (auto it = spare.find(customer.id); it != spare.end()) {
             row = it.value();
             spare.erase(it);
             row->setCustomer(customer);
         } else {
-            row = new CustomerRowView(customer, container);
+            row = new CustomerRowView(customer, m_cards);
             connect(row, &QAbstractButton::clicked, this,
                     [this, row] { showEditForm(row->customer()); });
         }
         rows.append(row);
     }
     qDeleteAll(spare);
-    // Only cards out of place move; the stretch stays last.
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        QLayoutItem* item = m_cards->itemAt(int(i));
-        if (!item || item->widget() != rows.at(i)) {
-            m_cards->removeWidget(rows.at(i));
-            m_cards->insertWidget(int(i), rows.at(i));
-        }
-    }
     m_rows = std::move(rows);
+    m_cards->setCards(m_rows);
     m_pages->setCurrentWidget(customers.isEmpty() ? m_emptyState : m_list);
 }
 

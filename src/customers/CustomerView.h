@@ -7,13 +7,13 @@
 #include <QPointer>
 #include <QUuid>
 
+class CustomerCardColumn;
 class CustomerEditView;
 class CustomerRowView;
 class ProminentButton;
 class QPushButton;
 class QScrollArea;
 class QStackedWidget;
-class QVBoxLayout;
 class TimeTrackingStore;
 
 // The customer sheet "Kundenverwaltung": every customer of the store as a card
@@ -62,5 +62,5 @@ private:
     QStackedWidget* m_pages = nullptr;
     QWidget* m_emptyState = nullptr;
     QScrollArea* m_list = nullptr;
-    QVBoxLayout* m_cards = nullptr;
+    CustomerCardColumn* m_cards = nullptr;
 };

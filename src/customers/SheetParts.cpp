@@ -2,14 +2,31 @@
 
 #include "ui/CustomStyles.h"
 
-#include <QFrame>
+#include <QPainter>
+#include <QWidget>
+
+namespace {
+
+// Painted from the current palette, so it follows the colour scheme.
+class Divider : public QWidget {
+public:
+    explicit Divider(QWidget* parent)
+        : QWidget(parent) {
+        setFixedHeight(1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(),
+                         CustomStyles::withOpacity(
+                             CustomStyles::color(this, CustomStyles::SystemColor::secondary), 0.4));
+    }
+};
+
+} // namespace
 
 QWidget* SheetParts::divider(QWidget* parent) {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setFixedHeight(1);
-    // The secondary colour is translucent, so the rule stays light on both schemes.
-    line->setForegroundRole(CustomStyles::role(CustomStyles::SystemColor::secondary));
-    return line;
+    return new Divider(parent);
 }

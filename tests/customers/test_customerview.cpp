@@ -32,6 +32,7 @@ private slots:
     void emptyStateButtonsOpenTheNewForm();
     void clickAnywhereOnACardOpensItsForm();
     void storeChangesUpdateCardsInPlace();
+    void longListScrollsToItsLastCard();
     void hiddenSheetCatchesUpWhenShown();
     void closeEndsTheSheet();
     void longTextsStayInsideTheCard();
@@ -246,19 +247,22 @@ void TestCustomerView::storeChangesUpdateCardsInPlace() {
     CustomerRowView* cardA = view->rows().at(0);
     CustomerRowView* cardB = view->rows().at(1);
 
-    // A change keeps the cards; a new customer adds one card at the end.
-    b.city = QStringLiteral("Köln");
-    store().updateCustomer(b);
+    // A new customer adds one card at the end; a change keeps the cards, and
+    // a card that grows a line pushes the ones below it down.
     Customer c = customer(QStringLiteral("Carl"), QStringLiteral("Clausen"));
     store().setCustomers(store().customers() + QList<Customer>{c});
+    const int heightBefore = cardB->height();
+    b.city = QStringLiteral("Köln");
+    store().updateCustomer(b);
     QApplication::processEvents();
     QCOMPARE(view->rows().size(), 3);
     QCOMPARE(view->rows().at(0), cardA);
     QCOMPARE(view->rows().at(1), cardB);
     QCOMPARE(cardB->customer(), b);
+    QVERIFY(cardB->height() > heightBefore);
     QCOMPARE(view->rows().at(2)->customer(), c);
     QVERIFY(isShownInside(view->rows().at(2), view->list()->viewport()));
-    QVERIFY(view->rows().at(2)->y() > cardB->y());
+    QCOMPARE(view->rows().at(2)->y(), cardB->geometry().bottom() + 1 + 12);
 
     // Deleting the first moves the others up.
     store().deleteCustomer(0);
@@ -272,6 +276,30 @@ void TestCustomerView::storeChangesUpdateCardsInPlace() {
     QApplication::processEvents();
     QVERIFY(view->rows().isEmpty());
     QVERIFY(isShownInside(view->emptyState(), view.get()));
+}
+
+void TestCustomerView::longListScrollsToItsLastCard() {
+    QList<Customer> customers;
+    for (int i = 0; i < 40; ++i) {
+        customers << fullCustomer(QStringLiteral("Kunde %1").arg(i));
+    }
+    store().setCustomers(customers);
+    auto view = shownView();
+    QScrollBar* bar = view->list()->verticalScrollBar();
+    QVERIFY(bar->isVisible());
+    QVERIFY(!isShownInside(view->rows().last(), view->list()->viewport()));
+    bar->setValue(bar->maximum());
+    QApplication::processEvents();
+    QVERIFY(isShownInside(view->rows().last(), view->list()->viewport()));
+    QVERIFY(!isShownInside(view->rows().first(), view->list()->viewport()));
+
+    // One more customer at the end: the list grows and it can be scrolled to.
+    store().setCustomers(customers + QList<Customer>{customer(QString(), QStringLiteral("Neu"))});
+    QApplication::processEvents();
+    bar->setValue(bar->maximum());
+    QApplication::processEvents();
+    QCOMPARE(view->rows().last()->customer().name, QStringLiteral("Neu"));
+    QVERIFY(isShownInside(view->rows().last(), view->list()->viewport()));
 }
 
 void TestCustomerView::hiddenSheetCatchesUpWhenShown() {
