@@ -318,10 +318,20 @@ void TestCustomerEditView::keyboard() {
     QCOMPARE(store().customers().size(), 2);
     QCOMPARE(store().customers().last().name, QStringLiteral("Muster"));
 
-    // Return in the edit form updates, also with the focus on a gender segment.
+    // The arrow keys move the gender choice, and one segment stays chosen.
     auto edit = shownForm(existing);
-    edit->genderButton(Gender::female)->setFocus();
-    QTest::keyClick(edit->genderButton(Gender::female), Qt::Key_Space);
+    QAbstractButton* male = edit->genderButton(Gender::male);
+    male->setFocus();
+    QTest::keyClick(male, Qt::Key_Left);
+    QCOMPARE(edit->gender(), Gender::male);
+    QTest::mouseClick(male, Qt::LeftButton);
+    QVERIFY(male->isChecked());
+    QTest::keyClick(male, Qt::Key_Right);
+    QCOMPARE(edit->gender(), Gender::female);
+    QVERIFY(!male->isChecked());
+    QVERIFY(edit->genderButton(Gender::female)->hasFocus());
+
+    // Return in the edit form updates, also with the focus on a gender segment.
     QTest::keyClick(edit->genderButton(Gender::female), Qt::Key_Return);
     QVERIFY(!edit->isVisible());
     QCOMPARE(store().customers().first().gender, Gender::female);
