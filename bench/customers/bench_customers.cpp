@@ -41,6 +41,21 @@ void writeCustomers(int count) {
                         encodeCustomers(customers, nullptr).value_or(QByteArray()));
 }
 
+// A store loaded with `count` customers and the sheet showing them.
+struct ShownSheet {
+    TestHome home;
+    std::unique_ptr<TimeTrackingStore> store;
+    std::unique_ptr<CustomerView> view;
+
+    explicit ShownSheet(int count) {
+        writeCustomers(count);
+        store = std::make_unique<TimeTrackingStore>();
+        view = std::make_unique<CustomerView>(*store);
+        view->show();
+        QApplication::processEvents();
+    }
+};
+
 // Opening the sheet on 1,000 customers until it is painted.
 void BM_BuildAndShowList(benchmark::State& state) {
     TestHome home;
@@ -63,40 +78,30 @@ BENCHMARK(BM_BuildAndShowList)->Arg(1000)->Unit(benchmark::kMillisecond);
 // "Hinzufügen" until the new card is painted. The customer is appended and
 // "customers.json" (1,001 customers) written on the way.
 void BM_AddCustomer(benchmark::State& state) {
-    TestHome home;
-    writeCustomers(int(state.range(0)));
-    TimeTrackingStore store;
-    CustomerView view(store);
-    view.show();
-    QApplication::processEvents();
+    ShownSheet sheet(int(state.range(0)));
     int added = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        view.newCustomerButton()->click();
-        CustomerEditView* form = view.editView();
+        sheet.view->newCustomerButton()->click();
+        CustomerEditView* form = sheet.view->editView();
         form->nameField()->setText(QStringLiteral("Neu %1").arg(++added));
         QApplication::processEvents();
         state.ResumeTiming();
         form->saveButton()->click();
         QApplication::processEvents();
     }
-    state.counters["customers"] = double(store.customers().size());
+    state.counters["customers"] = double(sheet.store->customers().size());
 }
 BENCHMARK(BM_AddCustomer)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // "Neuer Kunde" over the list of 1,000 until the empty form is painted.
 void BM_OpenNewCustomerForm(benchmark::State& state) {
-    TestHome home;
-    writeCustomers(int(state.range(0)));
-    TimeTrackingStore store;
-    CustomerView view(store);
-    view.show();
-    QApplication::processEvents();
+    ShownSheet sheet(int(state.range(0)));
     for (auto _ : state) {
-        view.newCustomerButton()->click();
+        sheet.view->newCustomerButton()->click();
         QApplication::processEvents();
         state.PauseTiming();
-        view.editView()->reject();
+        sheet.view->editView()->reject();
         QApplication::processEvents();
         state.ResumeTiming();
     }

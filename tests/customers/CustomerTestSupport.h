@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../app/AppTestSupport.h"
+#include "../invoicing/DocumentFixtures.h"
 
 #include "store/Customer.h"
 
@@ -21,15 +22,10 @@ inline Customer customer(const QString& firstName, const QString& name,
     return result;
 }
 
+// Every field filled (the documents' customer), as a "Herr" named `name`.
 inline Customer fullCustomer(const QString& name) {
-    Customer result = customer(QStringLiteral("Max"), name);
-    result.company = QStringLiteral("Muster GmbH");
-    result.address = QStringLiteral("Hauptstraße 1");
-    result.postalCode = QStringLiteral("10115");
-    result.city = QStringLiteral("Berlin");
-    result.email = QStringLiteral("max@muster.de");
-    result.phone = QStringLiteral("030 123456");
-    result.taxId = QStringLiteral("DE123456789");
+    Customer result = Fixtures::customer(Gender::male);
+    result.name = name;
     return result;
 }
 

@@ -58,12 +58,11 @@ void TestCustomerView::cardLines_data() {
     QTest::addColumn<QString>("phone");   // null: not on the card
 
     const QString none;
-    Customer full = fullCustomer(QStringLiteral("Muster"));
-    QTest::newRow("everything") << full << "Herr Max Muster"
-                                << "Muster GmbH"
-                                << "Hauptstraße 1, 10115 Berlin"
-                                << "max@muster.de"
-                                << "030 123456";
+    QTest::newRow("everything") << fullCustomer(QStringLiteral("Muster")) << "Herr Erika Muster"
+                                << "Beispiel AG"
+                                << "Hauptstraße 5, 80331 München"
+                                << "erika@beispiel.de"
+                                << "089 555";
 
     Customer town = customer(QString(), QStringLiteral("Muster"), Gender::female);
     town.city = QStringLiteral("Berlin");
@@ -236,7 +235,7 @@ void TestCustomerView::clickAnywhereOnACardOpensItsForm() {
     QTest::mouseClick(view->rows().at(0), Qt::LeftButton);
     QVERIFY(view->editView());
     QCOMPARE(view->editView()->customerId(), std::optional<QUuid>(first.id));
-    QCOMPARE(view->editView()->cityField()->text(), QStringLiteral("Berlin"));
+    QCOMPARE(view->editView()->cityField()->text(), QStringLiteral("München"));
 }
 
 void TestCustomerView::storeChangesUpdateCardsInPlace() {
