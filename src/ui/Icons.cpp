@@ -45,6 +45,12 @@ constexpr SymbolFile symbolFiles[] = {
     {"location", "location-outline"},
     {"envelope", "mail-outline"},
     {"phone", "phone-outline"},
+    {"photo", "photo-outline"},
+    {"banknote", "cash-banknote-outline"},
+    {"archivebox.fill", "archive-filled"},
+    {"calendar", "calendar-outline"},
+    {"chevron.right", "chevron-right-outline"},
+    {"chevron.down", "chevron-down-outline"},
 };
 
 const QByteArray& svgSource(const QString& path) {
