@@ -1,6 +1,9 @@
 #include "app/ProjectToolbar.h"
 
 #include "app/NavigationButton.h"
+// CustomerView.h needs the form complete for its editView().
+#include "customers/CustomerEditView.h"
+#include "customers/CustomerView.h"
 #include "invoicing/FileNames.h"
 #include "invoicing/InvoiceGenerator.h"
 #include "invoicing/InvoiceView.h"
@@ -10,12 +13,6 @@
 #include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
 
-#if __has_include("customers/CustomerView.h")
-#include "customers/CustomerView.h"
-#define PLUMEWARDEN_HAS_CUSTOMER_VIEW 1
-#endif
-
-#include <QDialog>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QTimer>
@@ -81,7 +78,7 @@ InvoiceView* ProjectToolbar::invoiceSheet() const {
     return m_invoiceSheet.data();
 }
 
-QDialog* ProjectToolbar::customerSheet() const {
+CustomerView* ProjectToolbar::customerSheet() const {
     return m_customerSheet.data();
 }
 
@@ -121,13 +118,10 @@ void ProjectToolbar::showCustomerSheet() {
     if (m_customerSheet) {
         return;
     }
-#ifdef PLUMEWARDEN_HAS_CUSTOMER_VIEW
-    auto* sheet = new CustomerView(m_timeStore, this);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setMinimumSize(sheet->minimumSize().expandedTo(QSize(500, 600)));
-    m_customerSheet = sheet;
-    sheet->open();
-#endif
+    m_customerSheet = new CustomerView(m_timeStore, this);
+    m_customerSheet->setAttribute(Qt::WA_DeleteOnClose);
+    m_customerSheet->setMinimumSize(m_customerSheet->minimumSize().expandedTo(QSize(500, 600)));
+    m_customerSheet->open();
 }
 
 void ProjectToolbar::confirmReset() {

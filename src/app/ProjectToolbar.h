@@ -4,9 +4,9 @@
 #include <QPointer>
 #include <QWidget>
 
+class CustomerView;
 class InvoiceView;
 class NavigationButton;
-class QDialog;
 class QMessageBox;
 class TimeTrackingStore;
 struct Project;
@@ -34,8 +34,7 @@ public:
     bool showingResetConfirmation() const;
     bool isRegisteredForCustomerManagement() const { return bool(m_registration); }
     InvoiceView* invoiceSheet() const;
-    // The customer list, a sheet over the popover.
-    QDialog* customerSheet() const;
+    CustomerView* customerSheet() const;
 
     NavigationButton* exportButton() const { return m_export; }
     NavigationButton* invoiceButton() const { return m_invoice; }
@@ -61,7 +60,7 @@ private:
     NavigationButton* m_customers;
     NavigationButton* m_reset;
     QPointer<InvoiceView> m_invoiceSheet;
-    QPointer<QDialog> m_customerSheet;
+    QPointer<CustomerView> m_customerSheet;
     QPointer<QMessageBox> m_resetAlert;
     bool m_resetAsked = false;
     QMetaObject::Connection m_registration;

@@ -8,6 +8,9 @@
 #include "app/Popover.h"
 #include "app/ProjectToolbar.h"
 #include "app/ProjectView.h"
+// CustomerView.h needs the form complete for its editView().
+#include "customers/CustomerEditView.h"
+#include "customers/CustomerView.h"
 #include "invoicing/InvoiceView.h"
 #include "platform/Console.h"
 #include "platform/Formatting.h"
@@ -48,7 +51,7 @@ private Q_SLOTS:
     void cancelledExportWritesNothing();
     void failedExportIsPrintedAndShown();
     void resetAlertAsksWithTwoButtons();
-    void invoiceButtonOpensTheSheet();
+    void invoiceAndCustomerButtonsOpenTheirSheets();
     void requestReachesOnlyTheShownTabOnce();
     void requestWhileHiddenOrAfterTheScreenWentIsHarmless();
 
@@ -224,7 +227,7 @@ void ToolbarTest::resetAlertAsksWithTwoButtons() {
     QVERIFY(f.screen()->emptyEntriesCard()->isVisible());
 }
 
-void ToolbarTest::invoiceButtonOpensTheSheet() {
+void ToolbarTest::invoiceAndCustomerButtonsOpenTheirSheets() {
     PopoverFixture f;
     f.addEntry();
     f.show();
@@ -240,12 +243,16 @@ void ToolbarTest::invoiceButtonOpensTheSheet() {
     QVERIFY(f.popover.hasOpenChildWindow());
     sheet->reject();
     QTRY_VERIFY(!f.toolbar()->showingInvoiceSheet());
+
+    QTest::mouseClick(f.toolbar()->customersButton(), Qt::LeftButton);
+    CustomerView* customers = f.toolbar()->customerSheet();
+    QVERIFY(customers);
+    QVERIFY(QTest::qWaitForWindowExposed(customers));
+    QVERIFY(customers->width() >= 500 && customers->height() >= 600);
+    QVERIFY(f.popover.isVisible());
 }
 
 void ToolbarTest::requestReachesOnlyTheShownTabOnce() {
-#if !__has_include("customers/CustomerView.h")
-    QSKIP("the customer sheet is not part of this build");
-#endif
     PopoverFixture f;
     f.timeStore().addProject("Zwei", std::nullopt);
     f.timeStore().addProject("Drei", std::nullopt);
