@@ -5,8 +5,13 @@
 #include "AppTestSupport.h"
 #include "WidgetChecks.h"
 
+#include "customers/UserProfile.h"
 #include "invoicing/InvoiceEntriesCard.h"
 #include "invoicing/InvoiceView.h"
+#include "platform/Formatting.h"
+#include "ui/CustomStyles.h"
+#include "ui/FileDialog.h"
+#include "ui/MessageBox.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
@@ -68,3 +73,19 @@ inline void pressCreate(InvoiceView& view) {
     scrollTo(view, create);
     QTest::mouseClick(create, Qt::LeftButton);
 }
+
+// The set-up and clean-up every sheet test needs; Qt Test runs the base's slots too.
+class InvoiceSheetTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() {
+        Formatting::setTimeZone("Europe/Berlin");
+        CustomStyles::installApplicationStyle(false);
+    }
+    void cleanup() {
+        MessageBox::setNextAnswer(MessageBox::Answer::none);
+        FileDialog::setNextFileName({});
+        UserProfile::resetShared();
+    }
+};

@@ -17,19 +17,10 @@
 #include <QPlainTextEdit>
 #include <QtTest>
 
-class InvoiceEntriesTest : public QObject {
+class InvoiceEntriesTest : public InvoiceSheetTest {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() {
-        Formatting::setTimeZone("Europe/Berlin");
-        CustomStyles::installApplicationStyle(false);
-    }
-    void cleanup() {
-        MessageBox::setNextAnswer(MessageBox::Answer::none);
-        FileDialog::setNextFileName({});
-        UserProfile::resetShared();
-    }
 
     void createEnabling_data();
     void createEnabling();

@@ -21,19 +21,10 @@
 #include <QToolButton>
 #include <QtTest>
 
-class InvoiceViewTest : public QObject {
+class InvoiceViewTest : public InvoiceSheetTest {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() {
-        Formatting::setTimeZone("Europe/Berlin");
-        CustomStyles::installApplicationStyle(false);
-    }
-    void cleanup() {
-        MessageBox::setNextAnswer(MessageBox::Answer::none);
-        FileDialog::setNextFileName({});
-        UserProfile::resetShared();
-    }
 
     // Sheet, customer card and notes.
     void sheetShowsHeaderAndCards();
