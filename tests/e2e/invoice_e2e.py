@@ -4,7 +4,9 @@ entries, one customer and a full sender profile; "Rechnung", the customer, a
 number, "Alle auswählen", "Rechnung erstellen" and the save dialog. Then the
 PDF has two pages, the 14 entries are marked invoiced and the archive holds
 one record. The same run exports the time record through "PDF Export" and
-checks that the written file was handed to the desktop's opener."""
+checks that the written file was handed to the desktop's opener. Last, without
+customers, the sheet's "Kundenverwaltung öffnen" closes it and opens the
+customer list instead."""
 
 import os
 import subprocess
@@ -142,6 +144,25 @@ def test():
             fail("the time record is not a PDF")
         subprocess.run(["cp", record, os.path.join(artifacts, "time-record.pdf")])
         log("time record written and opened")
+        app.stop()
+
+        files = seed()
+        del files["Documents/customers.json"]
+        app = session.start_app(binary, files=files, env=env)
+        popover = app.open_popover()
+        app.press(app.find(popover, "push button", "Rechnung"))
+        sheet = app.window("Rechnung erstellen", timeout=10)
+        app.find(sheet, "label", "Keine Kunden vorhanden. Bitte zuerst Kunden anlegen.")
+        app.screenshot("invoice-sheet-no-customers.png")
+        app.press(app.find(sheet, "push button", "Kundenverwaltung öffnen"))
+        customers = app.window("Kundenverwaltung", timeout=5)
+        if any(name_of(w) == "Rechnung erstellen" and has_state(w, Atspi.StateType.SHOWING)
+               for w in app.windows()):
+            fail("the invoice sheet stayed open")
+        app.screenshot("customer-sheet.png")
+        if not app.popover_shown():
+            fail("the popover closed")
+        log("the customer list replaced the invoice sheet")
 
 
 main(test)
