@@ -8,13 +8,8 @@ namespace {
 // Qt's own default, stated so it is never lifted.
 constexpr int allocationLimitMiB = 128;
 
-void prepareReader(QImageReader& reader) {
-    reader.setAllocationLimit(allocationLimitMiB);
-    reader.setAutoTransform(true);
-}
-
 QImage decode(QImageReader& reader, const Images::TargetSize& target) {
-    prepareReader(reader);
+    Images::prepareReader(reader);
     const QSize stored = reader.size();
     if (!stored.isValid()) {
         // No size without decoding: the allocation limit alone bounds it.
@@ -37,6 +32,11 @@ QImage decode(QImageReader& reader, const Images::TargetSize& target) {
 } // namespace
 
 namespace Images {
+
+void prepareReader(QImageReader& reader) {
+    reader.setAllocationLimit(allocationLimitMiB);
+    reader.setAutoTransform(true);
+}
 
 QImage readFile(const QString& path, const TargetSize& target) {
     QImageReader reader(path);

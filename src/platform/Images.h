@@ -6,6 +6,7 @@
 #include <functional>
 
 class QByteArray;
+class QImageReader;
 class QString;
 
 namespace Images {
@@ -14,6 +15,10 @@ namespace Images {
 // decoded: a 16000 × 16000 PNG of one colour takes a few hundred kilobytes
 // and seconds of decoding. It is room for an A4 page scanned at 600 dpi.
 inline constexpr qint64 maximumSourcePixels = 100'000'000;
+
+// Qt's allocation limit kept in place and the EXIF orientation applied: for a
+// reader that decodes at the image's own size.
+void prepareReader(QImageReader& reader);
 
 // The size to decode at, given the image's own size (as it is shown, after
 // its orientation); its own size when the function is empty.
