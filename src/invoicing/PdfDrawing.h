@@ -41,7 +41,7 @@ struct Paragraph {
     bool fits = false;
 };
 
-// The smallest a fitted text is set, as a part of its style's size.
+// The smallest a fitted text is set, as a fraction of its style's size.
 inline constexpr double minimumFitScale = 0.7;
 
 // Text is always set in DejaVu Sans, so it breaks the same way on every machine.
