@@ -2,6 +2,7 @@
 
 #include "app/MultiProjectView.h"
 #include "app/TopNavigationBar.h"
+#include "dashboard/DashboardView.h"
 #include "store/AppSettings.h"
 #include "store/TimeTrackingStore.h"
 #include "ui/CustomStyles.h"
@@ -65,6 +66,7 @@ void ContentView::showSection() {
 QWidget* ContentView::makeSection(int section) {
     switch (section) {
     case 0:
+        return new DashboardView(timeStore(), this);
     case 2:
     case 3: {
         // Their screens come with their subsystems; the area stays empty.
