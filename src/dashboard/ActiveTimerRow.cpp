@@ -4,7 +4,7 @@
 #include "dashboard/LabelText.h"
 #include "platform/Formatting.h"
 #include "ui/CustomStyles.h"
-#include "ui/ElidedLabel.h"
+#include "ui/OneLineLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,14 +46,14 @@ protected:
 
 ActiveTimerRow::ActiveTimerRow(const QString& projectName, const QString& taskName, Date startTime,
                                double duration, bool isPaused, QWidget* parent)
-    : RoundedPanel(
+    : DashboardPanel(
           [](const QWidget* w) {
               return CustomStyles::withOpacity(CustomStyles::color(w, SystemColor::secondary),
                                                0.05);
           },
           8, false, parent)
-    , m_task(new ElidedLabel(this))
-    , m_project(new ElidedLabel(this))
+    , m_task(new OneLineLabel(this))
+    , m_project(new OneLineLabel(this))
     , m_start(new QLabel(this))
     , m_durationLabel(new QLabel(this))
     , m_badge(new PausedBadge(this)) {
@@ -92,11 +92,11 @@ void ActiveTimerRow::setValues(const QString& projectName, const QString& taskNa
     m_taskName = taskName;
     m_startTime = startTime;
     m_duration = duration;
-    setTextIfChanged(m_task, taskName);
-    setTextIfChanged(m_project, projectName);
-    setTextIfChanged(m_start, QStringLiteral("Gestartet: ") + formattedStartTime());
+    LabelText::setIfChanged(m_task, taskName);
+    LabelText::setIfChanged(m_project, projectName);
+    LabelText::setIfChanged(m_start, QStringLiteral("Gestartet: ") + formattedStartTime());
     // The same figure and text as the timer's card on the project screen.
-    setTextIfChanged(m_durationLabel, Formatting::positionalHMS(duration));
+    LabelText::setIfChanged(m_durationLabel, Formatting::positionalHMS(duration));
     if (!m_built || isPaused != m_isPaused) {
         m_built = true;
         m_isPaused = isPaused;

@@ -1,18 +1,18 @@
 #pragma once
 
-#include "dashboard/RoundedPanel.h"
+#include "dashboard/DashboardPanel.h"
 #include "platform/Date.h"
 
 #include <QString>
 
-class ElidedLabel;
+class OneLineLabel;
 class QLabel;
 
 // One running or paused timer on the dashboard: task, project and start on
 // the left, the elapsed time (orange and marked "Pausiert" while paused, blue
 // while running) on the right. Updated in place; a text is set only when it
 // changed.
-class ActiveTimerRow : public RoundedPanel {
+class ActiveTimerRow : public DashboardPanel {
     Q_OBJECT
 public:
     ActiveTimerRow(const QString& projectName, const QString& taskName, Date startTime,
@@ -29,8 +29,8 @@ public:
     // The start in the short time style ("14:07"), shown after "Gestartet: ".
     QString formattedStartTime() const;
 
-    ElidedLabel* taskLabel() const { return m_task; }
-    ElidedLabel* projectLabel() const { return m_project; }
+    OneLineLabel* taskLabel() const { return m_task; }
+    OneLineLabel* projectLabel() const { return m_project; }
     QLabel* startLabel() const { return m_start; }
     QLabel* durationLabel() const { return m_durationLabel; }
     QLabel* pausedBadge() const { return m_badge; }
@@ -43,8 +43,8 @@ private:
     bool m_isPaused = false;
     bool m_built = false;
 
-    ElidedLabel* m_task;
-    ElidedLabel* m_project;
+    OneLineLabel* m_task;
+    OneLineLabel* m_project;
     QLabel* m_start;
     QLabel* m_durationLabel;
     QLabel* m_badge;

@@ -3,9 +3,9 @@
 #include "dashboard/ActiveTimerRow.h"
 #include "dashboard/BarChartView.h"
 #include "dashboard/DashboardFigures.h"
+#include "dashboard/DashboardPanel.h"
 #include "dashboard/LabelText.h"
 #include "dashboard/ProjectSummaryRow.h"
-#include "dashboard/RoundedPanel.h"
 #include "platform/Clock.h"
 #include "store/TimeTrackingStore.h"
 #include "ui/CustomStyles.h"
@@ -137,8 +137,8 @@ DashboardView::DashboardView(TimeTrackingStore& timeStore, QWidget* parent)
 
 DashboardView::~DashboardView() = default;
 
-RoundedPanel* DashboardView::addSection(QVBoxLayout* stack, const QString& title,
-                                        QWidget* content) {
+DashboardPanel* DashboardView::addSection(QVBoxLayout* stack, const QString& title,
+                                          QWidget* content) {
     auto* section = new QVBoxLayout;
     section->setSpacing(12);
     QLabel* heading = makeLabel(title, TextStyle::headline, nullptr);
@@ -146,7 +146,7 @@ RoundedPanel* DashboardView::addSection(QVBoxLayout* stack, const QString& title
     section->addWidget(heading);
     m_titles.append(heading);
 
-    auto* card = new RoundedPanel(
+    auto* card = new DashboardPanel(
         [](const QWidget* w) { return CustomStyles::color(w, SystemColor::controlBackground); }, 12,
         true);
     auto* cardLayout = new QVBoxLayout(card);
@@ -290,20 +290,24 @@ void DashboardView::refresh() {
     refreshTimers(now);
 
     m_revenueChart->setBars(barsOf(summary.monthlyRevenueData));
-    setTextIfChanged(m_currentMonthRevenue,
-                     DashboardFigures::formatCurrency(summary.currentMonthRevenue));
+    LabelText::setIfChanged(m_currentMonthRevenue,
+                            DashboardFigures::formatCurrency(summary.currentMonthRevenue));
     const QString totalEarnings = DashboardFigures::formatCurrency(summary.totalEarnings);
-    setTextIfChanged(m_totalRevenue, totalEarnings);
+    LabelText::setIfChanged(m_totalRevenue, totalEarnings);
 
-    setTextIfChanged(m_date, DashboardFigures::formattedCurrentDate(now));
-    setTextIfChanged(m_todaysWorkTime, DashboardFigures::formatDuration(summary.todaysWorkTime));
-    setTextIfChanged(m_totalWorkTime, DashboardFigures::formatDuration(summary.totalWorkTime));
+    LabelText::setIfChanged(m_date, DashboardFigures::formattedCurrentDate(now));
+    LabelText::setIfChanged(m_todaysWorkTime,
+                            DashboardFigures::formatDuration(summary.todaysWorkTime));
+    LabelText::setIfChanged(m_totalWorkTime,
+                            DashboardFigures::formatDuration(summary.totalWorkTime));
     refreshProjects(summary);
-    setTextIfChanged(m_totalEarnings, totalEarnings);
+    LabelText::setIfChanged(m_totalEarnings, totalEarnings);
 
     m_weekChart->setBars(barsOf(summary.weeklyData));
-    setTextIfChanged(m_weeklyTotal, DashboardFigures::formatDuration(summary.weeklyTotalTime));
-    setTextIfChanged(m_averagePerDay, DashboardFigures::formatDuration(summary.averagePerDay()));
+    LabelText::setIfChanged(m_weeklyTotal,
+                            DashboardFigures::formatDuration(summary.weeklyTotalTime));
+    LabelText::setIfChanged(m_averagePerDay,
+                            DashboardFigures::formatDuration(summary.averagePerDay()));
 }
 
 void DashboardView::refreshTimers(Date now) {

@@ -11,7 +11,7 @@ class BarChartView;
 class ProjectSummaryRow;
 class QLabel;
 class QVBoxLayout;
-class RoundedPanel;
+class DashboardPanel;
 class TimeTrackingStore;
 
 namespace DashboardFigures {
@@ -34,7 +34,7 @@ public:
     void refresh();
 
     QList<QLabel*> sectionTitles() const { return m_titles; }
-    QList<RoundedPanel*> cards() const { return m_cards; }
+    QList<DashboardPanel*> cards() const { return m_cards; }
     QLabel* noTimersLabel() const { return m_noTimers; }
     QList<ActiveTimerRow*> timerRows() const { return m_timerRows; }
     BarChartView* revenueChart() const { return m_revenueChart; }
@@ -54,7 +54,7 @@ protected:
 
 private:
     void onStoreSignal();
-    RoundedPanel* addSection(QVBoxLayout* stack, const QString& title, QWidget* content);
+    DashboardPanel* addSection(QVBoxLayout* stack, const QString& title, QWidget* content);
     QWidget* makeTimersContent();
     QWidget* makeFinancesContent();
     QWidget* makeWorkTimeContent();
@@ -66,7 +66,7 @@ private:
     bool m_dirty = true;
 
     QList<QLabel*> m_titles;
-    QList<RoundedPanel*> m_cards;
+    QList<DashboardPanel*> m_cards;
 
     QVBoxLayout* m_timersLayout = nullptr;
     QLabel* m_noTimers = nullptr;

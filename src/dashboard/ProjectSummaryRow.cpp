@@ -3,7 +3,7 @@
 #include "dashboard/DashboardFigures.h"
 #include "dashboard/LabelText.h"
 #include "ui/CustomStyles.h"
-#include "ui/ElidedLabel.h"
+#include "ui/OneLineLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,13 +34,13 @@ QWidget* figureRow(const QString& caption, QLabel* figure, QWidget* parent) {
 } // namespace
 
 ProjectSummaryRow::ProjectSummaryRow(const QUuid& projectId, QWidget* parent)
-    : RoundedPanel(
+    : DashboardPanel(
           [](const QWidget* w) {
               return CustomStyles::withOpacity(CustomStyles::tint(w, Tint::gray), 0.1);
           },
           6, false, parent)
     , m_projectId(projectId)
-    , m_name(new ElidedLabel(this))
+    , m_name(new OneLineLabel(this))
     , m_time(new QLabel)
     , m_earningsRow(nullptr)
     , m_earnings(new QLabel) {
@@ -57,10 +57,10 @@ ProjectSummaryRow::ProjectSummaryRow(const QUuid& projectId, QWidget* parent)
 
 void ProjectSummaryRow::setValues(const QString& name, double totalTime,
                                   std::optional<double> earnings) {
-    setTextIfChanged(m_name, name);
-    setTextIfChanged(m_time, DashboardFigures::formatDuration(totalTime));
+    LabelText::setIfChanged(m_name, name);
+    LabelText::setIfChanged(m_time, DashboardFigures::formatDuration(totalTime));
     if (earnings) {
-        setTextIfChanged(m_earnings, DashboardFigures::formatCurrency(*earnings));
+        LabelText::setIfChanged(m_earnings, DashboardFigures::formatCurrency(*earnings));
     }
     if (m_earningsRow->isHidden() == earnings.has_value()) {
         m_earningsRow->setVisible(earnings.has_value());

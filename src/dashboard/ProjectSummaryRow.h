@@ -1,17 +1,17 @@
 #pragma once
 
-#include "dashboard/RoundedPanel.h"
+#include "dashboard/DashboardPanel.h"
 
 #include <QString>
 #include <QUuid>
 #include <optional>
 
-class ElidedLabel;
+class OneLineLabel;
 class QLabel;
 
 // One project's box in the work-time card: its name, its working time and,
 // only when it has a rate, its earnings. Updated in place.
-class ProjectSummaryRow : public RoundedPanel {
+class ProjectSummaryRow : public DashboardPanel {
     Q_OBJECT
 public:
     explicit ProjectSummaryRow(const QUuid& projectId, QWidget* parent = nullptr);
@@ -20,14 +20,14 @@ public:
     // `earnings` absent: the project has no rate and no "Verdienst:" row.
     void setValues(const QString& name, double totalTime, std::optional<double> earnings);
 
-    ElidedLabel* nameLabel() const { return m_name; }
+    OneLineLabel* nameLabel() const { return m_name; }
     QLabel* timeLabel() const { return m_time; }
     QWidget* earningsRow() const { return m_earningsRow; }
     QLabel* earningsLabel() const { return m_earnings; }
 
 private:
     QUuid m_projectId;
-    ElidedLabel* m_name;
+    OneLineLabel* m_name;
     QLabel* m_time;
     QWidget* m_earningsRow;
     QLabel* m_earnings;

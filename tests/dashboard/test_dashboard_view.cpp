@@ -6,12 +6,12 @@
 #include "dashboard/ActiveTimerRow.h"
 #include "dashboard/BarChartView.h"
 #include "dashboard/DashboardFigures.h"
+#include "dashboard/DashboardPanel.h"
 #include "dashboard/DashboardView.h"
 #include "dashboard/ProjectSummaryRow.h"
-#include "dashboard/RoundedPanel.h"
 #include "platform/Formatting.h"
 #include "ui/CustomStyles.h"
-#include "ui/ElidedLabel.h"
+#include "ui/OneLineLabel.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -139,7 +139,7 @@ void DashboardViewTest::showsTheFiguresOfASeededStore() {
     }
     QCOMPARE(titles, QStringList({"Laufende Timer", "Finanzen & Abrechnung", "Arbeitszeitübersicht",
                                   "Wochenübersicht"}));
-    for (RoundedPanel* card : view.cards()) {
+    for (DashboardPanel* card : view.cards()) {
         QVERIFY(isShownIn(card, view));
         QCOMPARE(card->width(), view.cards().first()->width());
     }

@@ -1,19 +1,19 @@
-#include "ui/ElidedLabel.h"
+#include "ui/OneLineLabel.h"
 
 #include <QPainter>
 
-ElidedLabel::ElidedLabel(QWidget* parent, Qt::TextElideMode mode)
+OneLineLabel::OneLineLabel(QWidget* parent, Qt::TextElideMode mode)
     : QLabel(parent)
     , m_mode(mode) {
     setTextFormat(Qt::PlainText);
     setWordWrap(false);
 }
 
-bool ElidedLabel::isElided() const {
+bool OneLineLabel::isElided() const {
     return fontMetrics().horizontalAdvance(text()) > contentsRect().width();
 }
 
-QSize ElidedLabel::sizeHint() const {
+QSize OneLineLabel::sizeHint() const {
     const QMargins margins = contentsMargins();
     return {fontMetrics().horizontalAdvance(text()) + margins.left() + margins.right(),
             fontMetrics().height() + margins.top() + margins.bottom()};
@@ -21,13 +21,13 @@ QSize ElidedLabel::sizeHint() const {
 
 // Narrow enough for the ellipsis and a letter or two, so a row never grows
 // wider than its window for a long name.
-QSize ElidedLabel::minimumSizeHint() const {
+QSize OneLineLabel::minimumSizeHint() const {
     const QSize full = sizeHint();
     return {qMin(full.width(), fontMetrics().horizontalAdvance(QStringLiteral("W…"))),
             full.height()};
 }
 
-void ElidedLabel::paintEvent(QPaintEvent*) {
+void OneLineLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRect area = contentsRect();
     painter.setPen(palette().color(foregroundRole()));

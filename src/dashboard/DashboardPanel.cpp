@@ -1,4 +1,4 @@
-#include "dashboard/RoundedPanel.h"
+#include "dashboard/DashboardPanel.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -10,7 +10,7 @@ const QMargins shadowMargins(2, 1, 2, 3);
 
 } // namespace
 
-RoundedPanel::RoundedPanel(Fill fill, qreal cornerRadius, bool shadow, QWidget* parent)
+DashboardPanel::DashboardPanel(Fill fill, qreal cornerRadius, bool shadow, QWidget* parent)
     : QWidget(parent)
     , m_fill(std::move(fill))
     , m_radius(cornerRadius)
@@ -20,11 +20,11 @@ RoundedPanel::RoundedPanel(Fill fill, qreal cornerRadius, bool shadow, QWidget* 
     }
 }
 
-QRectF RoundedPanel::panelRect() const {
+QRectF DashboardPanel::panelRect() const {
     return QRectF(m_shadow ? rect().marginsRemoved(shadowMargins) : rect());
 }
 
-void RoundedPanel::paintEvent(QPaintEvent*) {
+void DashboardPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF panel = panelRect();

@@ -7,12 +7,12 @@
 // A container that paints a rounded background in a colour taken from its
 // palette at paint time, so it follows the colour scheme; optionally with the
 // soft shadow of the dashboard's cards, for which it keeps a margin.
-class RoundedPanel : public QWidget {
+class DashboardPanel : public QWidget {
     Q_OBJECT
 public:
     using Fill = std::function<QColor(const QWidget*)>;
 
-    RoundedPanel(Fill fill, qreal cornerRadius, bool shadow = false, QWidget* parent = nullptr);
+    DashboardPanel(Fill fill, qreal cornerRadius, bool shadow = false, QWidget* parent = nullptr);
 
     // The rounded area inside the shadow's margin.
     QRectF panelRect() const;

@@ -4,10 +4,10 @@
 
 // A one-line label that shortens its text with "…" when it does not fit.
 // text() stays the whole text (and so does the accessible name).
-class ElidedLabel : public QLabel {
+class OneLineLabel : public QLabel {
     Q_OBJECT
 public:
-    explicit ElidedLabel(QWidget* parent = nullptr, Qt::TextElideMode mode = Qt::ElideRight);
+    explicit OneLineLabel(QWidget* parent = nullptr, Qt::TextElideMode mode = Qt::ElideRight);
 
     // The text does not fit and is drawn shortened.
     bool isElided() const;
