@@ -51,6 +51,21 @@ QLabel* makeLabel(const QString& text, TextStyle style, QWidget* parent,
     return label;
 }
 
+// In the secondary colour: captions and the date line.
+QLabel* makeSecondaryLabel(const QString& text, TextStyle style, QWidget* parent) {
+    QLabel* label = makeLabel(text, style, parent);
+    CustomStyles::setTextColor(label, SystemColor::secondary);
+    return label;
+}
+
+// The column that holds a card's content.
+QVBoxLayout* columnIn(QWidget* content, int spacing) {
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(spacing);
+    return column;
+}
+
 QLabel* makeAmountLabel(QWidget* parent, QFont::Weight weight = QFont::DemiBold) {
     QLabel* label = makeLabel(QString(), TextStyle::title3, parent, weight);
     CustomStyles::setTextTint(label, Tint::green);
@@ -167,11 +182,9 @@ DashboardPanel* DashboardView::addSection(QVBoxLayout* stack, const QString& tit
 
 QWidget* DashboardView::makeTimersContent() {
     auto* content = new QWidget;
-    m_timersLayout = new QVBoxLayout(content);
-    m_timersLayout->setContentsMargins(0, 0, 0, 0);
-    m_timersLayout->setSpacing(12);
-    m_noTimers = makeLabel(QStringLiteral("Keine aktiven Timer"), TextStyle::body, content);
-    CustomStyles::setTextColor(m_noTimers, SystemColor::secondary);
+    m_timersLayout = columnIn(content, 12);
+    m_noTimers =
+        makeSecondaryLabel(QStringLiteral("Keine aktiven Timer"), TextStyle::body, content);
     m_noTimers->setAlignment(Qt::AlignCenter);
     m_noTimers->setContentsMargins(standardPadding, standardPadding, standardPadding,
                                    standardPadding);
@@ -181,9 +194,7 @@ QWidget* DashboardView::makeTimersContent() {
 
 QWidget* DashboardView::makeFinancesContent() {
     auto* content = new QWidget;
-    auto* stack = new QVBoxLayout(content);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(12);
+    QVBoxLayout* stack = columnIn(content, 12);
     stack->addWidget(
         makeLabel(QStringLiteral("Monatlicher Umsatz"), TextStyle::subheadline, content));
 
@@ -192,10 +203,9 @@ QWidget* DashboardView::makeFinancesContent() {
     m_revenueChart->setAccessibleName(QStringLiteral("Monatlicher Umsatz"));
     stack->addWidget(m_revenueChart);
 
-    QLabel* current = makeLabel(QStringLiteral("Aktueller Monat:"), TextStyle::caption, content);
-    QLabel* total = makeLabel(QStringLiteral("Gesamt:"), TextStyle::caption, content);
-    CustomStyles::setTextColor(current, SystemColor::secondary);
-    CustomStyles::setTextColor(total, SystemColor::secondary);
+    QLabel* current =
+        makeSecondaryLabel(QStringLiteral("Aktueller Monat:"), TextStyle::caption, content);
+    QLabel* total = makeSecondaryLabel(QStringLiteral("Gesamt:"), TextStyle::caption, content);
     m_currentMonthRevenue = makeAmountLabel(content);
     m_totalRevenue = makeAmountLabel(content);
     stack->addLayout(twoColumns(captionOver(current, m_currentMonthRevenue, Qt::AlignLeft),
@@ -205,12 +215,9 @@ QWidget* DashboardView::makeFinancesContent() {
 
 QWidget* DashboardView::makeWorkTimeContent() {
     auto* content = new QWidget;
-    auto* stack = new QVBoxLayout(content);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(16);
+    QVBoxLayout* stack = columnIn(content, 16);
 
-    m_date = makeLabel(QString(), TextStyle::subheadline, content);
-    CustomStyles::setTextColor(m_date, SystemColor::secondary);
+    m_date = makeSecondaryLabel(QString(), TextStyle::subheadline, content);
     stack->addWidget(m_date, 0, Qt::AlignHCenter);
 
     m_todaysWorkTime = makeLabel(QString(), TextStyle::title3, content, QFont::DemiBold);
@@ -241,9 +248,8 @@ QWidget* DashboardView::makeWorkTimeContent() {
 
 QWidget* DashboardView::makeWeekContent() {
     auto* content = new QWidget;
-    auto* stack = new QVBoxLayout(content);
+    QVBoxLayout* stack = columnIn(content, 8);
     stack->setContentsMargins(0, 8, 0, 0);
-    stack->setSpacing(8);
 
     m_weekChart = new BarChartView(Tint::blue, content);
     m_weekChart->setFixedHeight(200);
