@@ -39,6 +39,12 @@ constexpr SymbolFile symbolFiles[] = {
     {"arrow.up", "arrow-up-outline"},
     {"folder", "folder-outline"},
     {"doc", "file-outline"},
+    {"photo", "photo-outline"},
+    {"banknote", "cash-banknote-outline"},
+    {"archivebox.fill", "archive-filled"},
+    {"calendar", "calendar-outline"},
+    {"chevron.right", "chevron-right-outline"},
+    {"chevron.down", "chevron-down-outline"},
 };
 
 const QByteArray& svgSource(const QString& path) {
