@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QScrollArea>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -112,7 +113,7 @@ struct DashboardSetup {
         }
         popover.showRelativeTo(QRect(600, 0, 24, 24));
         // Until the layout requests of the new rows have reached the scroll area.
-        QWidget* scrolled = dashboard()->widget();
+        QWidget* scrolled = dashboard()->scrollArea()->widget();
         for (int i = 0;
              i < 100 && (i < 3 || scrolled->height() < scrolled->minimumSizeHint().height()); ++i) {
             QApplication::processEvents();
@@ -140,7 +141,7 @@ void BM_TickDashboardVisible(benchmark::State& state) {
     DashboardView* dashboard = setup.dashboard();
     QWidget* watched = dashboard->timerRows().first()->durationLabel();
     if (state.range(0) == 1) {
-        dashboard->ensureWidgetVisible(dashboard->averagePerDayLabel(), 0, 0);
+        dashboard->scrollArea()->ensureWidgetVisible(dashboard->averagePerDayLabel(), 0, 0);
         QApplication::processEvents();
         watched = dashboard->weekChart();
     }

@@ -46,12 +46,13 @@ protected:
 
 ActiveTimerRow::ActiveTimerRow(const QString& projectName, const QString& taskName, Date startTime,
                                double duration, bool isPaused, QWidget* parent)
-    : DashboardPanel(
+    : RoundedPanel(
+          8,
           [](const QWidget* w) {
               return CustomStyles::withOpacity(CustomStyles::color(w, SystemColor::secondary),
                                                0.05);
           },
-          8, false, parent)
+          parent)
     , m_task(new OneLineLabel(this))
     , m_project(new OneLineLabel(this))
     , m_start(new QLabel(this))

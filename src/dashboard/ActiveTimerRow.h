@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dashboard/DashboardPanel.h"
 #include "platform/Date.h"
+#include "ui/RoundedPanel.h"
 
 #include <QString>
 
@@ -12,7 +12,7 @@ class QLabel;
 // the left, the elapsed time (orange and marked "Pausiert" while paused, blue
 // while running) on the right. Updated in place; a text is set only when it
 // changed.
-class ActiveTimerRow : public DashboardPanel {
+class ActiveTimerRow : public RoundedPanel {
     Q_OBJECT
 public:
     ActiveTimerRow(const QString& projectName, const QString& taskName, Date startTime,

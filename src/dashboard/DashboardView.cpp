@@ -2,18 +2,19 @@
 
 #include "dashboard/ActiveTimerRow.h"
 #include "dashboard/BarChartView.h"
+#include "dashboard/DashboardCard.h"
 #include "dashboard/DashboardFigures.h"
-#include "dashboard/DashboardPanel.h"
 #include "dashboard/LabelText.h"
 #include "dashboard/ProjectSummaryRow.h"
 #include "platform/Clock.h"
 #include "store/TimeTrackingStore.h"
 #include "ui/CustomStyles.h"
+#include "ui/ScreenScrollArea.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QScrollBar>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -120,18 +121,16 @@ QList<BarChartView::Bar> barsOf(const QList<MonthlyRevenueDataPoint>& points) {
 } // namespace
 
 DashboardView::DashboardView(TimeTrackingStore& timeStore, QWidget* parent)
-    : QScrollArea(parent)
-    , m_timeStore(timeStore) {
+    : QWidget(parent)
+    , m_timeStore(timeStore)
+    , m_scrollArea(makeScreenScrollArea(this)) {
     setObjectName(QStringLiteral("DashboardView"));
-    setFrameShape(QFrame::NoFrame);
-    setWidgetResizable(true);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // The window background fills the whole section, also beyond the content.
-    setBackgroundRole(CustomStyles::role(SystemColor::windowBackground));
-    setAutoFillBackground(true);
-    viewport()->setBackgroundRole(CustomStyles::role(SystemColor::windowBackground));
-    viewport()->setAutoFillBackground(true);
+    for (QWidget* area : {static_cast<QWidget*>(this), m_scrollArea->viewport()}) {
+        area->setBackgroundRole(CustomStyles::role(SystemColor::windowBackground));
+        area->setAutoFillBackground(true);
+    }
 
     auto* content = new QWidget;
     content->setAutoFillBackground(false);
@@ -143,7 +142,7 @@ DashboardView::DashboardView(TimeTrackingStore& timeStore, QWidget* parent)
     addSection(stack, QStringLiteral("Arbeitszeitübersicht"), makeWorkTimeContent());
     addSection(stack, QStringLiteral("Wochenübersicht"), makeWeekContent());
     stack->addStretch(1);
-    setWidget(content);
+    m_scrollArea->setWidget(content);
 
     connect(&m_timeStore, &TimeTrackingStore::changed, this, &DashboardView::onStoreSignal);
     connect(&m_timeStore, &TimeTrackingStore::tick, this, &DashboardView::onStoreSignal);
@@ -152,8 +151,8 @@ DashboardView::DashboardView(TimeTrackingStore& timeStore, QWidget* parent)
 
 DashboardView::~DashboardView() = default;
 
-DashboardPanel* DashboardView::addSection(QVBoxLayout* stack, const QString& title,
-                                          QWidget* content) {
+DashboardCard* DashboardView::addSection(QVBoxLayout* stack, const QString& title,
+                                         QWidget* content) {
     auto* section = new QVBoxLayout;
     section->setSpacing(12);
     QLabel* heading = makeLabel(title, TextStyle::headline, nullptr);
@@ -161,15 +160,8 @@ DashboardPanel* DashboardView::addSection(QVBoxLayout* stack, const QString& tit
     section->addWidget(heading);
     m_titles.append(heading);
 
-    auto* card = new DashboardPanel(
-        [](const QWidget* w) { return CustomStyles::color(w, SystemColor::controlBackground); }, 12,
-        true);
-    auto* cardLayout = new QVBoxLayout(card);
-    cardLayout->setContentsMargins(standardPadding, standardPadding, standardPadding,
-                                   standardPadding);
-    cardLayout->addWidget(content);
+    auto* card = new DashboardCard(content);
     m_cards.append(card);
-
     // The card keeps a margin for its shadow; together they make the standard one.
     auto* outside = new QHBoxLayout;
     outside->setContentsMargins(standardPadding - card->contentsMargins().left(), 0,
@@ -280,7 +272,7 @@ void DashboardView::onStoreSignal() {
 }
 
 void DashboardView::showEvent(QShowEvent* event) {
-    QScrollArea::showEvent(event);
+    QWidget::showEvent(event);
     if (m_dirty) {
         refresh();
     }

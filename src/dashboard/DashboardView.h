@@ -3,15 +3,16 @@
 #include "platform/Date.h"
 
 #include <QList>
-#include <QScrollArea>
 #include <QUuid>
+#include <QWidget>
 
 class ActiveTimerRow;
 class BarChartView;
+class DashboardCard;
 class ProjectSummaryRow;
 class QLabel;
+class QScrollArea;
 class QVBoxLayout;
-class DashboardPanel;
 class TimeTrackingStore;
 
 namespace DashboardFigures {
@@ -23,7 +24,7 @@ struct Summary;
 // last seven days, in four cards that scroll. It only shows. Every change of
 // the store and every tick recompute all figures while the screen is visible;
 // a hidden screen does nothing and catches up when it is shown.
-class DashboardView : public QScrollArea {
+class DashboardView : public QWidget {
     Q_OBJECT
 public:
     explicit DashboardView(TimeTrackingStore& timeStore, QWidget* parent = nullptr);
@@ -33,8 +34,9 @@ public:
     // place; rows are made anew only when the timers or projects shown change.
     void refresh();
 
+    QScrollArea* scrollArea() const { return m_scrollArea; }
     QList<QLabel*> sectionTitles() const { return m_titles; }
-    QList<DashboardPanel*> cards() const { return m_cards; }
+    QList<DashboardCard*> cards() const { return m_cards; }
     QLabel* noTimersLabel() const { return m_noTimers; }
     QList<ActiveTimerRow*> timerRows() const { return m_timerRows; }
     BarChartView* revenueChart() const { return m_revenueChart; }
@@ -54,7 +56,7 @@ protected:
 
 private:
     void onStoreSignal();
-    DashboardPanel* addSection(QVBoxLayout* stack, const QString& title, QWidget* content);
+    DashboardCard* addSection(QVBoxLayout* stack, const QString& title, QWidget* content);
     QWidget* makeTimersContent();
     QWidget* makeFinancesContent();
     QWidget* makeWorkTimeContent();
@@ -63,10 +65,11 @@ private:
     void refreshProjects(const DashboardFigures::Summary& summary);
 
     TimeTrackingStore& m_timeStore;
+    QScrollArea* m_scrollArea;
     bool m_dirty = true;
 
     QList<QLabel*> m_titles;
-    QList<DashboardPanel*> m_cards;
+    QList<DashboardCard*> m_cards;
 
     QVBoxLayout* m_timersLayout = nullptr;
     QLabel* m_noTimers = nullptr;

@@ -34,11 +34,12 @@ QWidget* figureRow(const QString& caption, QLabel* figure, QWidget* parent) {
 } // namespace
 
 ProjectSummaryRow::ProjectSummaryRow(const QUuid& projectId, QWidget* parent)
-    : DashboardPanel(
+    : RoundedPanel(
+          6,
           [](const QWidget* w) {
               return CustomStyles::withOpacity(CustomStyles::tint(w, Tint::gray), 0.1);
           },
-          6, false, parent)
+          parent)
     , m_projectId(projectId)
     , m_name(new OneLineLabel(this))
     , m_time(new QLabel)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dashboard/DashboardPanel.h"
+#include "ui/RoundedPanel.h"
 
 #include <QString>
 #include <QUuid>
@@ -11,7 +11,7 @@ class QLabel;
 
 // One project's box in the work-time card: its name, its working time and,
 // only when it has a rate, its earnings. Updated in place.
-class ProjectSummaryRow : public DashboardPanel {
+class ProjectSummaryRow : public RoundedPanel {
     Q_OBJECT
 public:
     explicit ProjectSummaryRow(const QUuid& projectId, QWidget* parent = nullptr);

@@ -5,8 +5,8 @@
 #include "app/TopNavigationBar.h"
 #include "dashboard/ActiveTimerRow.h"
 #include "dashboard/BarChartView.h"
+#include "dashboard/DashboardCard.h"
 #include "dashboard/DashboardFigures.h"
-#include "dashboard/DashboardPanel.h"
 #include "dashboard/DashboardView.h"
 #include "dashboard/ProjectSummaryRow.h"
 #include "platform/Formatting.h"
@@ -15,6 +15,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -31,7 +32,8 @@ QString euros(const QString& number) {
 // The layout requests of new rows have run up to the scroll area.
 bool isSettled(const DashboardView& view) {
     QApplication::processEvents();
-    return view.widget()->height() >= view.widget()->minimumSizeHint().height();
+    return view.scrollArea()->widget()->height() >=
+           view.scrollArea()->widget()->minimumSizeHint().height();
 }
 
 // Shown at the popover's size less the navigation bar.
@@ -60,8 +62,8 @@ bool isShownIn(const QWidget* widget, const DashboardView& view) {
     if (!widget->isVisible() || widget->width() <= 0 || widget->height() <= 0) {
         return false;
     }
-    const QRect inContent(widget->mapTo(view.widget(), QPoint(0, 0)), widget->size());
-    return view.widget()->rect().contains(inContent);
+    const QRect inContent(widget->mapTo(view.scrollArea()->widget(), QPoint(0, 0)), widget->size());
+    return view.scrollArea()->widget()->rect().contains(inContent);
 }
 
 // Scrolled to, it lies inside the viewport.
@@ -69,9 +71,10 @@ bool isReachable(QWidget* widget, DashboardView& view) {
     if (!QTest::qWaitFor([&] { return isSettled(view); })) {
         return false;
     }
-    view.ensureWidgetVisible(widget, 0, 0);
-    const QRect inViewport(widget->mapTo(view.viewport(), QPoint(0, 0)), widget->size());
-    return isShownIn(widget, view) && view.viewport()->rect().contains(inViewport);
+    view.scrollArea()->ensureWidgetVisible(widget, 0, 0);
+    const QRect inViewport(widget->mapTo(view.scrollArea()->viewport(), QPoint(0, 0)),
+                           widget->size());
+    return isShownIn(widget, view) && view.scrollArea()->viewport()->rect().contains(inViewport);
 }
 
 QList<double> valuesOf(const BarChartView* chart) {
@@ -139,11 +142,11 @@ void DashboardViewTest::showsTheFiguresOfASeededStore() {
     }
     QCOMPARE(titles, QStringList({"Laufende Timer", "Finanzen & Abrechnung", "Arbeitszeitübersicht",
                                   "Wochenübersicht"}));
-    for (DashboardPanel* card : view.cards()) {
+    for (DashboardCard* card : view.cards()) {
         QVERIFY(isShownIn(card, view));
         QCOMPARE(card->width(), view.cards().first()->width());
     }
-    QVERIFY(view.cards().first()->width() <= view.viewport()->width());
+    QVERIFY(view.cards().first()->width() <= view.scrollArea()->viewport()->width());
 
     // Timers: the paused one was started last, so it comes second.
     QVERIFY(view.noTimersLabel()->isHidden());
@@ -342,7 +345,7 @@ void DashboardViewTest::longNamesStayOnOneLine() {
     QVERIFY(isShownIn(longRow->durationLabel(), view));
     QCOMPARE(view.projectRows().first()->height(), boxHeight);
     QVERIFY(view.projectRows().first()->nameLabel()->isElided());
-    QVERIFY(view.widget()->width() <= view.viewport()->width());
+    QVERIFY(view.scrollArea()->widget()->width() <= view.scrollArea()->viewport()->width());
 }
 
 void DashboardViewTest::manyProjectsScroll() {
@@ -354,8 +357,8 @@ void DashboardViewTest::manyProjectsScroll() {
     ShownDashboard shown(*f.store);
     DashboardView& view = shown.view;
     QCOMPARE(view.projectRows().size(), 31);
-    QVERIFY(view.verticalScrollBar()->isVisible());
-    QVERIFY(view.verticalScrollBar()->maximum() > 0);
+    QVERIFY(view.scrollArea()->verticalScrollBar()->isVisible());
+    QVERIFY(view.scrollArea()->verticalScrollBar()->maximum() > 0);
     QVERIFY(isReachable(view.projectRows().last(), view));
     QVERIFY(isReachable(view.weekChart(), view));
 }
