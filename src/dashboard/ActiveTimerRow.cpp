@@ -95,7 +95,8 @@ void ActiveTimerRow::setValues(const QString& projectName, const QString& taskNa
     m_duration = duration;
     LabelText::setIfChanged(m_task, taskName);
     LabelText::setIfChanged(m_project, projectName);
-    LabelText::setIfChanged(m_start, QStringLiteral("Gestartet: ") + formattedStartTime());
+    LabelText::setFrom(m_start, startTime.secondsSinceReferenceDate,
+                       [&] { return QStringLiteral("Gestartet: ") + formattedStartTime(); });
     // The same figure and text as the timer's card on the project screen.
     LabelText::setIfChanged(m_durationLabel, Formatting::positionalHMS(duration));
     if (!m_built || isPaused != m_isPaused) {

@@ -212,14 +212,15 @@ void BarChartView::paintEvent(QPaintEvent*) {
     const QFontMetricsF metrics(font);
     const QColor secondary = CustomStyles::color(this, SystemColor::secondary);
 
-    // Grid lines, one device pixel per whole pixel ratio, on whole pixels.
+    // Grid lines, one device pixel per whole pixel ratio, on whole pixels;
+    // filled as rectangles, which the raster engine does without stroking.
     const int lineWidth = std::max(1, int(std::round(dpr)));
-    QPen grid(CustomStyles::withOpacity(secondary, 0.35), lineWidth / dpr);
-    grid.setCapStyle(Qt::FlatCap);
-    painter.setPen(grid);
+    const QColor grid = CustomStyles::withOpacity(secondary, 0.35);
     for (double mark : m_marks) {
-        const double y = crispCentre(yFor(mark), dpr, lineWidth);
-        painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+        const double centre = crispCentre(yFor(mark), dpr, lineWidth);
+        painter.fillRect(
+            QRectF(plot.left(), centre - lineWidth / (2 * dpr), plot.width(), lineWidth / dpr),
+            grid);
     }
 
     painter.setFont(font);

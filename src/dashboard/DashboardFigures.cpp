@@ -4,6 +4,7 @@
 #include "platform/Formatting.h"
 #include "platform/ReusableFormatters.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace DashboardFigures {
@@ -36,6 +37,77 @@ double spanSum(const Project& project, Date now) {
         total += entry.span(now);
     }
     return total;
+}
+
+// The elapsed times of the timers whose entry belongs to `project`.
+double timersOf(const Project& project, const ActiveEntries& timers, Date now) {
+    double total = 0;
+    for (const auto& timer : timers) {
+        if (timer.entry.projectId && *timer.entry.projectId == project.id) {
+            total += timer.currentDuration(now);
+        }
+    }
+    return total;
+}
+
+// Several windows in one pass over the entries of the projects that `counts`:
+// an entry adds `value(project, span)` to every window it lies wholly inside
+// (start from the window's start on, end before its end; one that ends before
+// it starts may lie in several). Most entries are older than every window and
+// are passed over at the first test.
+template <typename Counts, typename Value>
+QList<double> entriesWhollyInside(const QList<Project>& projects, const QList<Window>& windows,
+                                  Date now, Counts counts, Value value) {
+    QList<double> totals(windows.size(), 0.0);
+    if (windows.isEmpty()) {
+        return totals;
+    }
+    Date earliest = windows.first().start;
+    for (const Window& window : windows) {
+        earliest = std::min(earliest, window.start);
+    }
+    for (const Project& project : projects) {
+        if (!counts(project)) {
+            continue;
+        }
+        for (const TimeEntry& entry : project.entries) {
+            if (entry.startTime < earliest) {
+                continue;
+            }
+            const Date end = entry.endTime.value_or(now);
+            for (qsizetype i = 0; i < windows.size(); ++i) {
+                if (entry.startTime >= windows[i].start && end < windows[i].end) {
+                    totals[i] += value(project, entry.span(now));
+                }
+            }
+        }
+    }
+    return totals;
+}
+
+// Seconds per window: entries wholly inside it, timers started in it.
+QList<double> timeWhollyInside(const QList<Project>& projects, const ActiveEntries& timers,
+                               const QList<Window>& windows, Date now) {
+    QList<double> totals = entriesWhollyInside(
+        projects, windows, now, [](const Project&) { return true; },
+        [](const Project&, double span) { return span; });
+    for (const auto& timer : timers) {
+        for (qsizetype i = 0; i < windows.size(); ++i) {
+            if (windows[i].contains(timer.entry.startTime)) {
+                totals[i] += timer.currentDuration(now);
+            }
+        }
+    }
+    return totals;
+}
+
+// Euros per window from the entries of projects with a rate; timers earn nothing.
+QList<double> revenueWhollyInside(const QList<Project>& projects, const QList<Window>& windows,
+                                  Date now) {
+    return entriesWhollyInside(
+        projects, windows, now,
+        [](const Project& project) { return project.hourlyRate.has_value(); },
+        [](const Project& project, double span) { return *project.hourlyRate * span / 3600.0; });
 }
 
 // Stored entries whose start passes `counts`, plus timers whose start does.
@@ -71,13 +143,7 @@ double totalWorkTime(const QList<Project>& projects, const ActiveEntries& timers
 }
 
 double projectTotalTime(const Project& project, const ActiveEntries& timers, Date now) {
-    double total = spanSum(project, now);
-    for (const auto& timer : timers) {
-        if (timer.entry.projectId && *timer.entry.projectId == project.id) {
-            total += timer.currentDuration(now);
-        }
-    }
-    return total;
+    return spanSum(project, now) + timersOf(project, timers, now);
 }
 
 double projectEarnings(const Project& project, Date now) {
@@ -99,33 +165,24 @@ double totalEarnings(const QList<Project>& projects, Date now) {
 
 double hoursWorkedOnDay(const QList<Project>& projects, const ActiveEntries& timers, Date day,
                         Date now) {
-    const Window window = dayOf(day);
-    double total = 0;
-    for (const Project& project : projects) {
-        for (const TimeEntry& entry : project.entries) {
-            // Wholly inside the day: one across midnight counts on neither.
-            if (entry.startTime >= window.start && entry.endTime.value_or(now) < window.end) {
-                total += entry.span(now);
-            }
-        }
-    }
-    for (const auto& timer : timers) {
-        if (window.contains(timer.entry.startTime)) {
-            total += timer.currentDuration(now);
-        }
-    }
-    return total / 3600.0;
+    return timeWhollyInside(projects, timers, {dayOf(day)}, now).first() / 3600.0;
 }
 
 QList<WeeklyDataPoint> weeklyData(const QList<Project>& projects, const ActiveEntries& timers,
                                   Date now) {
+    // Oldest first: six days ago, ..., today.
+    QList<Date> dates;
+    QList<Window> days;
+    for (int i = -6; i <= 0; ++i) {
+        dates.append(Calendar::addingDays(now, i));
+        days.append(dayOf(dates.last()));
+    }
+    const QList<double> seconds = timeWhollyInside(projects, timers, days, now);
     const Formatting::PatternFormatter weekday(QStringLiteral("E"));
     QList<WeeklyDataPoint> points;
-    points.reserve(7);
-    for (int i = 0; i >= -6; --i) {
-        const Date date = Calendar::addingDays(now, i);
-        points.prepend({QUuid::createUuid(), weekday.format(date),
-                        hoursWorkedOnDay(projects, timers, date, now)});
+    points.reserve(days.size());
+    for (qsizetype i = 0; i < days.size(); ++i) {
+        points.append({QUuid::createUuid(), weekday.format(dates[i]), seconds[i] / 3600.0});
     }
     return points;
 }
@@ -137,30 +194,23 @@ double weeklyTotalTime(const QList<Project>& projects, const ActiveEntries& time
 }
 
 double revenueForMonth(const QList<Project>& projects, Date month, Date now) {
-    const Window window = monthOf(month);
-    double total = 0;
-    for (const Project& project : projects) {
-        if (!project.hourlyRate) {
-            continue;
-        }
-        const double rate = *project.hourlyRate;
-        for (const TimeEntry& entry : project.entries) {
-            if (entry.startTime >= window.start && entry.endTime.value_or(now) < window.end) {
-                total += rate * entry.span(now) / 3600.0;
-            }
-        }
-    }
-    return total;
+    return revenueWhollyInside(projects, {monthOf(month)}, now).first();
 }
 
 QList<MonthlyRevenueDataPoint> monthlyRevenueData(const QList<Project>& projects, Date now) {
+    // Oldest first: two months ago, last month, this month.
+    QList<Date> dates;
+    QList<Window> months;
+    for (int i = -2; i <= 0; ++i) {
+        dates.append(Calendar::addingMonths(now, i));
+        months.append(monthOf(dates.last()));
+    }
+    const QList<double> revenue = revenueWhollyInside(projects, months, now);
     const Formatting::PatternFormatter monthName(QStringLiteral("MMM"));
     QList<MonthlyRevenueDataPoint> points;
-    points.reserve(3);
-    for (int i = 0; i >= -2; --i) {
-        const Date date = Calendar::addingMonths(now, i);
-        points.prepend(
-            {QUuid::createUuid(), monthName.format(date), revenueForMonth(projects, date, now)});
+    points.reserve(months.size());
+    for (qsizetype i = 0; i < months.size(); ++i) {
+        points.append({QUuid::createUuid(), monthName.format(dates[i]), revenue[i]});
     }
     return points;
 }
@@ -203,19 +253,24 @@ Summary summary(const QList<Project>& projects, const ActiveEntries& timers, Dat
     Summary result;
     result.todaysWorkTime = todaysWorkTime(projects, timers, now);
     result.totalWorkTime = totalWorkTime(projects, timers, now);
-    result.totalEarnings = totalEarnings(projects, now);
     result.weeklyTotalTime = weeklyTotalTime(projects, timers, now);
-    result.currentMonthRevenue = revenueForMonth(projects, now, now);
+    // One pass per project gives its time, its earnings and their total.
     result.projectTotalTimes.reserve(projects.size());
     result.projectEarnings.reserve(projects.size());
     for (const Project& project : projects) {
-        result.projectTotalTimes.append(projectTotalTime(project, timers, now));
-        result.projectEarnings.append(project.hourlyRate
-                                          ? std::optional<double>(projectEarnings(project, now))
-                                          : std::nullopt);
+        const double spans = spanSum(project, now);
+        result.projectTotalTimes.append(spans + timersOf(project, timers, now));
+        if (project.hourlyRate) {
+            result.projectEarnings.append(*project.hourlyRate * spans / 3600.0);
+            result.totalEarnings += *project.hourlyRate * (spans / 3600.0);
+        } else {
+            result.projectEarnings.append(std::nullopt);
+        }
     }
     result.weeklyData = weeklyData(projects, timers, now);
     result.monthlyRevenueData = monthlyRevenueData(projects, now);
+    // The last month of the chart is the month of now.
+    result.currentMonthRevenue = result.monthlyRevenueData.last().revenue;
     return result;
 }
 

@@ -6,6 +6,7 @@
 #include "dashboard/DashboardFigures.h"
 #include "dashboard/LabelText.h"
 #include "dashboard/ProjectSummaryRow.h"
+#include "platform/Calendar.h"
 #include "platform/Clock.h"
 #include "store/TimeTrackingStore.h"
 #include "ui/CustomStyles.h"
@@ -288,24 +289,19 @@ void DashboardView::refresh() {
     refreshTimers(now);
 
     m_revenueChart->setBars(barsOf(summary.monthlyRevenueData));
-    LabelText::setIfChanged(m_currentMonthRevenue,
-                            DashboardFigures::formatCurrency(summary.currentMonthRevenue));
-    const QString totalEarnings = DashboardFigures::formatCurrency(summary.totalEarnings);
-    LabelText::setIfChanged(m_totalRevenue, totalEarnings);
+    LabelText::setAmount(m_currentMonthRevenue, summary.currentMonthRevenue);
+    LabelText::setAmount(m_totalRevenue, summary.totalEarnings);
 
-    LabelText::setIfChanged(m_date, DashboardFigures::formattedCurrentDate(now));
-    LabelText::setIfChanged(m_todaysWorkTime,
-                            DashboardFigures::formatDuration(summary.todaysWorkTime));
-    LabelText::setIfChanged(m_totalWorkTime,
-                            DashboardFigures::formatDuration(summary.totalWorkTime));
+    LabelText::setFrom(m_date, Calendar::startOfDay(now).secondsSinceReferenceDate,
+                       [&] { return DashboardFigures::formattedCurrentDate(now); });
+    LabelText::setDuration(m_todaysWorkTime, summary.todaysWorkTime);
+    LabelText::setDuration(m_totalWorkTime, summary.totalWorkTime);
     refreshProjects(summary);
-    LabelText::setIfChanged(m_totalEarnings, totalEarnings);
+    LabelText::setAmount(m_totalEarnings, summary.totalEarnings);
 
     m_weekChart->setBars(barsOf(summary.weeklyData));
-    LabelText::setIfChanged(m_weeklyTotal,
-                            DashboardFigures::formatDuration(summary.weeklyTotalTime));
-    LabelText::setIfChanged(m_averagePerDay,
-                            DashboardFigures::formatDuration(summary.averagePerDay()));
+    LabelText::setDuration(m_weeklyTotal, summary.weeklyTotalTime);
+    LabelText::setDuration(m_averagePerDay, summary.averagePerDay());
 }
 
 void DashboardView::refreshTimers(Date now) {

@@ -59,9 +59,9 @@ ProjectSummaryRow::ProjectSummaryRow(const QUuid& projectId, QWidget* parent)
 void ProjectSummaryRow::setValues(const QString& name, double totalTime,
                                   std::optional<double> earnings) {
     LabelText::setIfChanged(m_name, name);
-    LabelText::setIfChanged(m_time, DashboardFigures::formatDuration(totalTime));
+    LabelText::setDuration(m_time, totalTime);
     if (earnings) {
-        LabelText::setIfChanged(m_earnings, DashboardFigures::formatCurrency(*earnings));
+        LabelText::setAmount(m_earnings, *earnings);
     }
     if (m_earningsRow->isHidden() == earnings.has_value()) {
         m_earningsRow->setVisible(earnings.has_value());
