@@ -71,6 +71,21 @@ inline QList<TimeEntry> numberedEntries(int n) {
     return entries;
 }
 
+// 14 entries at durations to the second whose amounts at 85 €/h each lie just
+// above half a cent: rounded row by row they add up to more than the rounded
+// sum of the exact amounts (1.791,65 € against 1.791,59 €).
+inline QList<TimeEntry> entriesToTheSecond() {
+    const int seconds[] = {3704, 3967, 4233, 4496, 4759, 5025, 5288,
+                           5551, 5817, 6080, 6343, 6609, 6872, 7135};
+    QList<TimeEntry> entries;
+    int day = 40;
+    for (int s : seconds) {
+        entries.append(entry(QStringLiteral("Umsetzung Tag %1").arg(day), day, s));
+        --day;
+    }
+    return entries;
+}
+
 inline Project project(std::optional<double> rate, const QList<TimeEntry>& entries = {}) {
     Project p;
     p.id = QUuid::createUuid();
