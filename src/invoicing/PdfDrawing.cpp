@@ -33,6 +33,7 @@ QByteArray fixedDecimal(qint64 value, int digits) {
 
 struct PdfDocument::Target {
     bool images = false;
+    QPaintDevice* device = nullptr;
     double scale = 1;
     QBuffer buffer;
     std::unique_ptr<QPdfWriter> writer;
@@ -40,7 +41,7 @@ struct PdfDocument::Target {
     QPainter painter;
 };
 
-PdfDocument::PdfDocument(ImagesTag)
+PdfDocument::PdfDocument(PaintedTag)
     : m_target(std::make_unique<Target>()) {}
 
 PdfDocument::PdfDocument(const std::optional<Pdf::Metadata>& metadata)
@@ -61,10 +62,17 @@ PdfDocument::PdfDocument(const std::optional<Pdf::Metadata>& metadata)
 }
 
 std::unique_ptr<PdfDocument> PdfDocument::forImages(double scale) {
-    std::unique_ptr<PdfDocument> document(new PdfDocument(ImagesTag{}));
+    std::unique_ptr<PdfDocument> document(new PdfDocument(PaintedTag{}));
     document->m_target->images = true;
     document->m_target->scale = scale > 0 ? scale : 1;
     document->m_valid = true;
+    return document;
+}
+
+std::unique_ptr<PdfDocument> PdfDocument::forDevice(QPaintDevice* device) {
+    std::unique_ptr<PdfDocument> document(new PdfDocument(PaintedTag{}));
+    document->m_target->device = device;
+    document->m_valid = device != nullptr;
     return document;
 }
 
@@ -94,6 +102,11 @@ void PdfDocument::beginPage() {
         t.painter.scale(t.scale, t.scale);
         t.painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                                  QPainter::SmoothPixmapTransform);
+    } else if (t.device) {
+        if (!t.painter.begin(t.device)) {
+            return;
+        }
+        t.painter.setRenderHint(QPainter::SmoothPixmapTransform);
     } else if (m_pageCount == 0) {
         // Beginning to paint opens the first page.
         if (!t.painter.begin(t.writer.get())) {
@@ -118,6 +131,8 @@ void PdfDocument::endPage() {
         t.painter.end();
         m_images.append(t.page);
         t.page = QImage();
+    } else if (t.device) {
+        t.painter.end();
     }
 }
 
@@ -128,7 +143,7 @@ QByteArray PdfDocument::finish() {
     endPage();
     m_finished = true;
     Target& t = *m_target;
-    if (t.images) {
+    if (t.images || t.device) {
         return {};
     }
     if (m_pageCount == 0) {

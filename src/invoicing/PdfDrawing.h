@@ -12,6 +12,7 @@
 #include <optional>
 
 class QFont;
+class QPaintDevice;
 
 namespace Pdf {
 
@@ -73,6 +74,10 @@ public:
     explicit PdfDocument(const std::optional<Pdf::Metadata>& metadata = std::nullopt);
     // Pages rendered as images, `scale` pixels per point, white background.
     static std::unique_ptr<PdfDocument> forImages(double scale);
+    // Pages painted onto `device`, one painter session per page (a benchmark
+    // records what the documents draw this way). The device must outlive the
+    // document.
+    static std::unique_ptr<PdfDocument> forDevice(QPaintDevice* device);
     ~PdfDocument();
     PdfDocument(const PdfDocument&) = delete;
     PdfDocument& operator=(const PdfDocument&) = delete;
@@ -119,8 +124,8 @@ public:
 
 private:
     struct Target;
-    struct ImagesTag {};
-    explicit PdfDocument(ImagesTag);
+    struct PaintedTag {};
+    explicit PdfDocument(PaintedTag);
     QRectF toDevice(const QRectF& rect) const;
     bool canDraw() const;
 
