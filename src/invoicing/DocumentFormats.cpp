@@ -2,9 +2,37 @@
 
 #include <cmath>
 
+namespace {
+
+constexpr double millisecondsPerMinute = 60.0 * 1000;
+constexpr double millisecondsPerDay = 24 * 60 * millisecondsPerMinute;
+// Beyond this the steps no longer fit a 64-bit key.
+constexpr double largestWallClock = 9.0e15;
+
+} // namespace
+
+DocumentFormats::PatternTexts::PatternTexts(const QString& pattern, double step)
+    : m_formatter(pattern)
+    , m_step(step) {}
+
+QString DocumentFormats::PatternTexts::format(Date date) {
+    // By the wall clock, not by the instant: zone offsets of earlier times
+    // are not whole minutes.
+    const double wallClock = m_formatter.wallClockMilliseconds(date);
+    if (!std::isfinite(wallClock) || std::fabs(wallClock) >= largestWallClock) {
+        return m_formatter.format(date);
+    }
+    const qint64 key = qint64(std::floor(wallClock / m_step));
+    auto it = m_texts.find(key);
+    if (it == m_texts.end()) {
+        it = m_texts.insert(key, m_formatter.format(date));
+    }
+    return it.value();
+}
+
 DocumentFormats::DocumentFormats()
-    : m_day(QStringLiteral("dd.MM.yyyy"))
-    , m_time(QStringLiteral("HH:mm")) {}
+    : m_days(QStringLiteral("dd.MM.yyyy"), millisecondsPerDay)
+    , m_times(QStringLiteral("HH:mm"), millisecondsPerMinute) {}
 
 std::optional<QString> DocumentFormats::hoursAndMinutes(double seconds,
                                                         Formatting::UnitsStyle style, bool pad) {

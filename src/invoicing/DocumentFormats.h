@@ -8,13 +8,15 @@
 #include <optional>
 
 // The texts a document formats for each row, made with formatters that live
-// as long as one document: a long time record formats tens of thousands.
+// as long as one document: a long time record formats tens of thousands, most
+// of them again and again (about 365 days, at most 1,440 clock times).
 class DocumentFormats {
 public:
     DocumentFormats();
 
-    QString day(Date date) const { return m_day.format(date); }        // "05.03.2026"
-    QString timeOfDay(Date date) const { return m_time.format(date); } // "15:07"
+    // Each day's and each minute's text is made once.
+    QString day(Date date) { return m_days.format(date); }        // "05.03.2026"
+    QString timeOfDay(Date date) { return m_times.format(date); } // "15:07"
     std::optional<QString> currencyText(double amount) const {
         return m_currency.currencyText(amount);
     }
@@ -24,8 +26,21 @@ public:
     std::optional<QString> hoursAndMinutes(double seconds, Formatting::UnitsStyle style, bool pad);
 
 private:
-    Formatting::PatternFormatter m_day;
-    Formatting::PatternFormatter m_time;
+    // The texts of a pattern that shows nothing finer than `step` milliseconds
+    // of the wall clock, by the step they fall in.
+    class PatternTexts {
+    public:
+        PatternTexts(const QString& pattern, double step);
+        QString format(Date date);
+
+    private:
+        Formatting::PatternFormatter m_formatter;
+        double m_step;
+        QHash<qint64, QString> m_texts;
+    };
+
+    PatternTexts m_days;
+    PatternTexts m_times;
     Formatting::CurrencyFormatter m_currency;
     QHash<qint64, std::optional<QString>> m_durations;
 };

@@ -83,7 +83,7 @@ void drawHeadBar(PdfDocument& document, const QList<Column>& columns, double bar
     }
 }
 
-QString dateAndTime(const DocumentFormats& formats, Date date) {
+QString dateAndTime(DocumentFormats& formats, Date date) {
     return formats.day(date) + QLatin1Char('\n') + formats.timeOfDay(date);
 }
 

@@ -5,6 +5,7 @@
 #include <unicode/locid.h>
 #include <unicode/numfmt.h>
 #include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
 #include <cmath>
@@ -36,6 +37,19 @@ QString PatternFormatter::format(Date date) const {
     icu::UnicodeString out;
     m_impl->format->format(date.unixSeconds() * 1000.0, out);
     return fromIcu(out);
+}
+
+double PatternFormatter::wallClockMilliseconds(Date date) const {
+    const double utc = date.unixSeconds() * 1000.0;
+    if (!m_impl->format) {
+        return std::nan("");
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t raw = 0;
+    int32_t daylight = 0;
+    m_impl->format->getTimeZone().getOffset(utc, false, raw, daylight, status);
+    // Added as the formatter's calendar adds them.
+    return U_SUCCESS(status) ? utc + (raw + daylight) : std::nan("");
 }
 
 struct CurrencyFormatter::Impl {

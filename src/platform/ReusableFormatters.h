@@ -23,6 +23,10 @@ public:
     PatternFormatter& operator=(const PatternFormatter&) = delete;
 
     QString format(Date date) const;
+    // The time the formatter's wall clock shows at `date`, in milliseconds from
+    // 1970-01-01 00:00 on that clock: the texts of a pattern without time-zone
+    // fields depend on nothing else. NaN when there is no formatter.
+    double wallClockMilliseconds(Date date) const;
 
 private:
     struct Impl;
