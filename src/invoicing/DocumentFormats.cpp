@@ -4,16 +4,18 @@
 
 namespace {
 
+constexpr qint64 minutesPerDay = 24 * 60;
 constexpr double millisecondsPerMinute = 60.0 * 1000;
-constexpr double millisecondsPerDay = 24 * 60 * millisecondsPerMinute;
+constexpr double millisecondsPerDay = minutesPerDay * millisecondsPerMinute;
 // Beyond this the steps no longer fit a 64-bit key.
 constexpr double largestWallClock = 9.0e15;
 
 } // namespace
 
-DocumentFormats::PatternTexts::PatternTexts(const QString& pattern, double step)
+DocumentFormats::PatternTexts::PatternTexts(const QString& pattern, double step, qint64 cycle)
     : m_formatter(pattern)
-    , m_step(step) {}
+    , m_step(step)
+    , m_cycle(cycle) {}
 
 QString DocumentFormats::PatternTexts::format(Date date) {
     // By the wall clock, not by the instant: zone offsets of earlier times
@@ -22,7 +24,10 @@ QString DocumentFormats::PatternTexts::format(Date date) {
     if (!std::isfinite(wallClock) || std::fabs(wallClock) >= largestWallClock) {
         return m_formatter.format(date);
     }
-    const qint64 key = qint64(std::floor(wallClock / m_step));
+    qint64 key = qint64(std::floor(wallClock / m_step));
+    if (m_cycle > 0) {
+        key = ((key % m_cycle) + m_cycle) % m_cycle;
+    }
     auto it = m_texts.find(key);
     if (it == m_texts.end()) {
         it = m_texts.insert(key, m_formatter.format(date));
@@ -32,7 +37,7 @@ QString DocumentFormats::PatternTexts::format(Date date) {
 
 DocumentFormats::DocumentFormats()
     : m_days(QStringLiteral("dd.MM.yyyy"), millisecondsPerDay)
-    , m_times(QStringLiteral("HH:mm"), millisecondsPerMinute) {}
+    , m_times(QStringLiteral("HH:mm"), millisecondsPerMinute, minutesPerDay) {}
 
 std::optional<QString> DocumentFormats::hoursAndMinutes(double seconds,
                                                         Formatting::UnitsStyle style, bool pad) {

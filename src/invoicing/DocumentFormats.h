@@ -14,7 +14,7 @@ class DocumentFormats {
 public:
     DocumentFormats();
 
-    // Each day's and each minute's text is made once.
+    // Each day's text and each clock time's is made once.
     QString day(Date date) { return m_days.format(date); }        // "05.03.2026"
     QString timeOfDay(Date date) { return m_times.format(date); } // "15:07"
     std::optional<QString> currencyText(double amount) const {
@@ -27,15 +27,17 @@ public:
 
 private:
     // The texts of a pattern that shows nothing finer than `step` milliseconds
-    // of the wall clock, by the step they fall in.
+    // of the wall clock, by the step they fall in; with a `cycle`, by the step
+    // within the cycle (a clock time shows the same every day).
     class PatternTexts {
     public:
-        PatternTexts(const QString& pattern, double step);
+        PatternTexts(const QString& pattern, double step, qint64 cycle = 0);
         QString format(Date date);
 
     private:
         Formatting::PatternFormatter m_formatter;
         double m_step;
+        qint64 m_cycle;
         QHash<qint64, QString> m_texts;
     };
 

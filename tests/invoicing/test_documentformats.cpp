@@ -23,6 +23,8 @@ private slots:
         QTest::newRow("local mean time") << -3489699600.0 - 600 << 13.5 << 200;
         QTest::newRow("before 1970, across midnight") << -1104543000.0 << 41.0 << 300;
         QTest::newRow("a year of days") << 794412429.123 << 86400.0 - 61 << 400;
+        // The same instant of the day, an hour later on the clock from the change on.
+        QTest::newRow("daily across summer time") << 796438800.0 - 864000 + 0.5 << 86400.0 << 30;
         QTest::newRow("around midnight to the millisecond") << 794444400.0 - 0.002 << 0.001 << 4;
     }
     void daysAndTimesAreTheFormattersOwn() {
