@@ -4,101 +4,27 @@
 
 #include <QBuffer>
 #include <QPageSize>
-#include <QPaintDevice>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 
 namespace Reference {
 
-namespace {
-
-// Keeps the text items a painter hands it; everything else is dropped.
-class RecordingEngine : public QPaintEngine {
-public:
-    RecordingEngine()
-        : QPaintEngine(AllFeatures) {}
-
-    QList<Page> pages;
-
-    bool begin(QPaintDevice*) override {
-        pages.append(Page());
-        return true;
-    }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState& state) override {
-        if (state.state() & DirtyPen) {
-            m_color = state.pen().color();
-        }
-        if (state.state() & DirtyTransform) {
-            m_transform = state.transform();
-        }
-    }
-    void drawTextItem(const QPointF& point, const QTextItem& item) override {
-        pages.last().append(Line{point, item.text(), item.font(), m_color, m_transform});
-    }
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {
-    }
-    void drawRects(const QRectF*, int) override {}
-    void drawLines(const QLineF*, int) override {}
-    void drawPath(const QPainterPath&) override {}
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-    Type type() const override { return User; }
-
-private:
-    QColor m_color;
-    QTransform m_transform;
-};
-
-// An A4 page of 72 dots per inch, as the PDF writer the documents use.
-class RecordingDevice : public QPaintDevice {
-public:
-    QPaintEngine* paintEngine() const override { return &m_engine; }
-    RecordingEngine& engine() const { return m_engine; }
-
-protected:
-    int metric(PaintDeviceMetric metric) const override {
-        switch (metric) {
-        case PdmWidth:
-            return int(PdfDocument::pageWidth);
-        case PdmHeight:
-            return int(PdfDocument::pageHeight);
-        case PdmWidthMM:
-            return 210;
-        case PdmHeightMM:
-            return 297;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return 72;
-        case PdmDepth:
-            return 32;
-        case PdmNumColors:
-            return INT_MAX;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return int(devicePixelRatioFScale());
-        }
-        return 0;
-    }
-
-private:
-    mutable RecordingEngine m_engine;
-};
-
-} // namespace
-
 QList<Page> record(const std::function<void(PdfDocument&)>& draw) {
-    RecordingDevice device;
-    {
-        auto document = PdfDocument::forDevice(&device);
-        draw(*document);
-        document->endPage();
+    QList<Page> pages;
+    PdfDocument document;
+    document.observeLines([&](const Pdf::DrawnLine& line) {
+        while (pages.size() < document.pageCount()) {
+            pages.append(Page());
+        }
+        pages.last().append(Line{line.baseline, line.text, line.font, line.color, line.transform});
+    });
+    draw(document);
+    document.endPage();
+    // Pages without text count all the same.
+    while (pages.size() < document.pageCount()) {
+        pages.append(Page());
     }
-    return device.engine().pages;
+    return pages;
 }
 
 QByteArray drawText(const QList<Page>& pages) {

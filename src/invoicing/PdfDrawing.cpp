@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -33,15 +32,15 @@ QByteArray fixedDecimal(qint64 value, int digits) {
 
 struct PdfDocument::Target {
     bool images = false;
-    QPaintDevice* device = nullptr;
     double scale = 1;
     QBuffer buffer;
     std::unique_ptr<QPdfWriter> writer;
     QImage page;
     QPainter painter;
+    Pdf::TextLayout::Cache layouts;
 };
 
-PdfDocument::PdfDocument(PaintedTag)
+PdfDocument::PdfDocument(ImagesTag)
     : m_target(std::make_unique<Target>()) {}
 
 PdfDocument::PdfDocument(const std::optional<Pdf::Metadata>& metadata)
@@ -62,17 +61,10 @@ PdfDocument::PdfDocument(const std::optional<Pdf::Metadata>& metadata)
 }
 
 std::unique_ptr<PdfDocument> PdfDocument::forImages(double scale) {
-    std::unique_ptr<PdfDocument> document(new PdfDocument(PaintedTag{}));
+    std::unique_ptr<PdfDocument> document(new PdfDocument(ImagesTag{}));
     document->m_target->images = true;
     document->m_target->scale = scale > 0 ? scale : 1;
     document->m_valid = true;
-    return document;
-}
-
-std::unique_ptr<PdfDocument> PdfDocument::forDevice(QPaintDevice* device) {
-    std::unique_ptr<PdfDocument> document(new PdfDocument(PaintedTag{}));
-    document->m_target->device = device;
-    document->m_valid = device != nullptr;
     return document;
 }
 
@@ -102,11 +94,6 @@ void PdfDocument::beginPage() {
         t.painter.scale(t.scale, t.scale);
         t.painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                                  QPainter::SmoothPixmapTransform);
-    } else if (t.device) {
-        if (!t.painter.begin(t.device)) {
-            return;
-        }
-        t.painter.setRenderHint(QPainter::SmoothPixmapTransform);
     } else if (m_pageCount == 0) {
         // Beginning to paint opens the first page.
         if (!t.painter.begin(t.writer.get())) {
@@ -131,8 +118,6 @@ void PdfDocument::endPage() {
         t.painter.end();
         m_images.append(t.page);
         t.page = QImage();
-    } else if (t.device) {
-        t.painter.end();
     }
 }
 
@@ -143,7 +128,7 @@ QByteArray PdfDocument::finish() {
     endPage();
     m_finished = true;
     Target& t = *m_target;
-    if (t.images || t.device) {
+    if (t.images) {
         return {};
     }
     if (m_pageCount == 0) {
@@ -173,6 +158,26 @@ double PdfDocument::lineHeight(const Pdf::TextStyle& style) {
     return Pdf::TextLayout::lineHeight(style.size, style.bold);
 }
 
+void PdfDocument::drawPiece(const Pdf::TextLayout::Piece& piece, const QPointF& origin,
+                            const Pdf::TextStyle& style) {
+    QPainter& painter = m_target->painter;
+    for (const QGlyphRun& run : piece.runs) {
+        painter.drawGlyphRun(origin, run);
+    }
+    if (!m_lineObserver) {
+        return;
+    }
+    for (const Pdf::TextLayout::Piece::Line& line : piece.lines) {
+        // A line drawn leaves out the spaces it ends in.
+        QString text = piece.text.mid(line.start, line.length);
+        while (!text.isEmpty() && text.back().isSpace()) {
+            text.chop(1);
+        }
+        m_lineObserver(Pdf::DrawnLine{text, Pdf::TextLayout::font(style.size, style.bold),
+                                      style.color, origin + line.baseline, painter.transform()});
+    }
+}
+
 void PdfDocument::drawText(const QString& text, const QRectF& rect, const Pdf::TextStyle& style) {
     if (!canDraw() || text.isEmpty()) {
         return;
@@ -180,39 +185,42 @@ void PdfDocument::drawText(const QString& text, const QRectF& rect, const Pdf::T
     QPainter& painter = m_target->painter;
     painter.setPen(style.color);
     const QRectF device = toDevice(rect);
-    Pdf::TextLayout::layOut(text, style, rect.width(), rect.height(),
-                            [&](const QTextLayout& layout, bool overflows, double scale) {
-                                if (!overflows && scale == 1) {
-                                    layout.draw(&painter, device.topLeft());
-                                    return;
-                                }
-                                painter.save();
-                                if (overflows) {
-                                    // A glyph wider than the rectangle: keep it inside all the
-                                    // same.
-                                    painter.setClipRect(device, Qt::IntersectClip);
-                                }
-                                // A fitted text set smaller: scaled about the rectangle's corner.
-                                painter.translate(device.topLeft());
-                                painter.scale(scale, scale);
-                                layout.draw(&painter, QPointF(0, 0));
-                                painter.restore();
-                            });
+    const auto draw = [&](const Pdf::TextLayout::Piece& piece, bool overflows, double scale) {
+        if (!overflows && scale == 1) {
+            drawPiece(piece, device.topLeft(), style);
+            return;
+        }
+        painter.save();
+        if (overflows) {
+            // A glyph wider than the rectangle: keep it inside all the same.
+            painter.setClipRect(device, Qt::IntersectClip);
+        }
+        // A fitted text set smaller: scaled about the rectangle's corner.
+        painter.translate(device.topLeft());
+        painter.scale(scale, scale);
+        drawPiece(piece, QPointF(0, 0), style);
+        painter.restore();
+    };
+    Pdf::TextLayout::layOut(text, style, rect.width(), rect.height(), draw, &m_target->layouts);
 }
 
 void PdfDocument::drawText(const QString& text, const QPointF& point, const Pdf::TextStyle& style) {
     if (!canDraw() || text.isEmpty()) {
         return;
     }
-    const QSizeF size = measure(text, style);
-    QPainter& painter = m_target->painter;
-    painter.setPen(style.color);
-    const QPointF topLeft(point.x(), pageHeight - point.y() - size.height());
     Pdf::TextStyle plain = style;
     plain.paragraph.reset();
+    Pdf::TextLayout::Cache& layouts = m_target->layouts;
+    const QSizeF size =
+        Pdf::TextLayout::layOut(text, plain, std::nullopt, std::nullopt, {}, &layouts);
+    m_target->painter.setPen(style.color);
+    const QPointF topLeft(point.x(), pageHeight - point.y() - size.height());
     Pdf::TextLayout::layOut(
         text, plain, std::nullopt, std::nullopt,
-        [&](const QTextLayout& layout, bool, double) { layout.draw(&painter, topLeft); });
+        [&](const Pdf::TextLayout::Piece& piece, bool, double) {
+            drawPiece(piece, topLeft, style);
+        },
+        &layouts);
 }
 
 QSizeF PdfDocument::measure(const QString& text, const Pdf::TextStyle& style) {

@@ -2,17 +2,17 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QList>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QTransform>
+#include <functional>
 #include <memory>
 #include <optional>
-
-class QFont;
-class QPaintDevice;
 
 namespace Pdf {
 
@@ -59,6 +59,20 @@ struct Metadata {
     QString author;
 };
 
+// A line of text as a document draws it: in device coordinates (y downward),
+// its baseline's start under the painter's transform.
+struct DrawnLine {
+    QString text;
+    QFont font;
+    QColor color;
+    QPointF baseline;
+    QTransform transform;
+};
+
+namespace TextLayout {
+struct Piece;
+}
+
 } // namespace Pdf
 
 // A4 pages drawn with QPainter, either into an in-memory PDF or into one image
@@ -74,10 +88,6 @@ public:
     explicit PdfDocument(const std::optional<Pdf::Metadata>& metadata = std::nullopt);
     // Pages rendered as images, `scale` pixels per point, white background.
     static std::unique_ptr<PdfDocument> forImages(double scale);
-    // Pages painted onto `device`, one painter session per page (a benchmark
-    // records what the documents draw this way). The device must outlive the
-    // document.
-    static std::unique_ptr<PdfDocument> forDevice(QPaintDevice* device);
     ~PdfDocument();
     PdfDocument(const PdfDocument&) = delete;
     PdfDocument& operator=(const PdfDocument&) = delete;
@@ -88,6 +98,12 @@ public:
     void beginPage();
     void endPage();
     int pageCount() const { return m_pageCount; }
+
+    // Told of every line of text drawn from now on (a benchmark draws the very
+    // same lines with nothing but QPainter::drawText).
+    void observeLines(std::function<void(const Pdf::DrawnLine&)> observer) {
+        m_lineObserver = std::move(observer);
+    }
 
     // Ends the document and returns the PDF's bytes (empty for an image
     // document or when the document could not be made).
@@ -124,13 +140,16 @@ public:
 
 private:
     struct Target;
-    struct PaintedTag {};
-    explicit PdfDocument(PaintedTag);
+    struct ImagesTag {};
+    explicit PdfDocument(ImagesTag);
     QRectF toDevice(const QRectF& rect) const;
     bool canDraw() const;
+    void drawPiece(const Pdf::TextLayout::Piece& piece, const QPointF& origin,
+                   const Pdf::TextStyle& style);
 
     std::unique_ptr<Target> m_target;
     std::optional<Pdf::Metadata> m_metadata;
+    std::function<void(const Pdf::DrawnLine&)> m_lineObserver;
     QList<QImage> m_images;
     bool m_valid = false;
     bool m_pageOpen = false;

@@ -8,7 +8,9 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <deque>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace Pdf::TextLayout {
@@ -105,6 +107,20 @@ double alignedX(Alignment alignment, double indent, double available, double nat
     return indent;
 }
 
+// The lines of a finished layout as glyph runs, with where each line's text
+// starts.
+Piece pieceOf(const QString& text, const QTextLayout& layout) {
+    Piece piece;
+    piece.text = text;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        piece.runs += line.glyphRuns();
+        piece.lines.append(Piece::Line{line.textStart(), line.textLength(),
+                                       QPointF(line.x(), line.y() + line.ascent())});
+    }
+    return piece;
+}
+
 // Sets each line on its own: its text from its start (the rest of its
 // paragraph when the box cuts it), shortened to end in "…" where too long.
 void drawElided(const QStringList& paragraphs, const std::vector<Line>& lines,
@@ -137,53 +153,196 @@ void drawElided(const QStringList& paragraphs, const std::vector<Line>& lines,
                 QPointF(alignedX(alignment, line.indent, line.available, natural), line.y));
         }
         layout.endLayout();
-        draw(layout, false, scale);
+        draw(pieceOf(text, layout), false, scale);
     }
+}
+
+// Everything a paragraph's layout depends on besides its text: the style, the
+// setting, the box and the line of the box it starts on.
+struct Frame {
+    double size = 10;
+    bool bold = false;
+    Alignment alignment = Alignment::Left;
+    double firstLineHeadIndent = 0;
+    double headIndent = 0;
+    QTextOption::WrapMode wrapMode = QTextOption::NoWrap;
+    bool limited = false; // the box has a width
+    double width = 0;     // the box's, enlarged by 1 / scale
+    double scale = 1;
+    bool keepsBaseline = false;
+    std::optional<double> boxHeight;
+    int firstLine = 0;
+    friend bool operator==(const Frame&, const Frame&) = default;
+};
+
+// One paragraph laid out in its frame, with what the box needs to know of it.
+struct LaidParagraph {
+    Piece piece;
+    // Paragraph index 0: the caller puts in its own.
+    std::vector<Line> lines;
+    bool overflows = false;  // a wrapped line is wider than its place
+    bool complete = true;    // every line fits its width, and none is cut off below
+    double widest = 0;       // indent and natural width of the widest line
+    double widestNeeded = 0; // widest line over its available width
+};
+
+struct ParagraphKey {
+    QString text;
+    Frame frame;
+    friend bool operator==(const ParagraphKey&, const ParagraphKey&) = default;
+};
+
+struct ParagraphKeyHash {
+    size_t operator()(const ParagraphKey& key) const {
+        const Frame& f = key.frame;
+        return qHashMulti(0, key.text, f.size, f.bold, int(f.alignment), f.firstLineHeadIndent,
+                          f.headIndent, int(f.wrapMode), f.width, f.scale, f.keepsBaseline,
+                          f.boxHeight.value_or(-1), f.firstLine);
+    }
+};
+
+// The top of line `index` in the box's units, and where it is placed before
+// scaling.
+double lineTop(const Frame& frame, const FontEntry& entry, int index) {
+    return index * (frame.keepsBaseline ? entry.lineHeight : entry.lineHeight * frame.scale);
+}
+double placedY(const Frame& frame, const FontEntry& entry, int index) {
+    if (!frame.keepsBaseline) {
+        return index * entry.lineHeight;
+    }
+    return (lineTop(frame, entry, index) + entry.ascent) / frame.scale - entry.ascent;
+}
+bool fitsHeight(const Frame& frame, const FontEntry& entry, int index) {
+    return !frame.boxHeight || lineTop(frame, entry, index) + entry.lineHeight * frame.scale <=
+                                   *frame.boxHeight + slack;
+}
+
+// Breaks a paragraph into the lines that fit from its first line down.
+LaidParagraph layOutParagraph(const QString& part, const Frame& frame) {
+    const FontEntry& entry = entryFor(frame.size, frame.bold);
+    LaidParagraph laid;
+    QTextLayout layout(part, entry.font, device());
+    QTextOption option;
+    option.setWrapMode(frame.wrapMode);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    const bool wraps = frame.wrapMode != QTextOption::NoWrap;
+    int index = frame.firstLine;
+    qsizetype end = 0;
+    for (;;) {
+        if (!fitsHeight(frame, entry, index)) {
+            if (end < part.size()) {
+                laid.complete = false;
+                laid.lines.back().cut = true;
+            }
+            break;
+        }
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) {
+            break;
+        }
+        const bool first = laid.lines.empty();
+        const double indent = first ? frame.firstLineHeadIndent : frame.headIndent;
+        const double available =
+            frame.limited ? std::max(0.0, frame.width - indent) : unlimitedWidth;
+        line.setLineWidth(wraps ? available + slack : unlimitedWidth);
+        const double natural = line.naturalTextWidth();
+        double x = indent;
+        if (frame.limited) {
+            x = alignedX(frame.alignment, indent, available, natural);
+            if (natural > available + slack) {
+                laid.overflows = laid.overflows || wraps;
+                laid.complete = false;
+            }
+            if (frame.width > 0) {
+                laid.widestNeeded = std::max(laid.widestNeeded, (indent + natural) / frame.width);
+            }
+        }
+        const double y = placedY(frame, entry, index);
+        line.setPosition(QPointF(x, y));
+        laid.lines.push_back(Line{0, line.textStart(), line.textLength(), indent, available, y});
+        end = line.textStart() + line.textLength();
+        laid.widest = std::max(laid.widest, indent + natural);
+        ++index;
+    }
+    layout.endLayout();
+    laid.piece = pieceOf(part, layout);
+    return laid;
+}
+
+} // namespace
+
+struct Cache::Paragraphs {
+    std::unordered_map<ParagraphKey, LaidParagraph, ParagraphKeyHash> laid;
+};
+
+Cache::Cache()
+    : m_paragraphs(std::make_unique<Paragraphs>()) {}
+
+Cache::~Cache() = default;
+
+namespace {
+
+// A document's distinct texts are far fewer than this; a document of
+// thousands of distinct amounts starts afresh now and then instead of
+// growing without end.
+constexpr size_t largestCache = 20000;
+
+// The paragraph laid out in its frame: from the cache when there is one, else
+// into `own` (which keeps its elements in place as it grows).
+const LaidParagraph& paragraphIn(Cache::Paragraphs* cache, const QString& part, const Frame& frame,
+                                 std::deque<LaidParagraph>& own) {
+    if (!cache) {
+        own.push_back(layOutParagraph(part, frame));
+        return own.back();
+    }
+    ParagraphKey key{part, frame};
+    auto it = cache->laid.find(key);
+    if (it == cache->laid.end()) {
+        it = cache->laid.emplace(std::move(key), layOutParagraph(part, frame)).first;
+    }
+    return it->second;
 }
 
 // Lays the paragraphs out with one setting. `draw` is called only when the
 // whole text fits or `drawAnyway` is set.
 Placed layOutAt(const QString& text, const TextStyle& style, const Setting& setting,
                 std::optional<double> boxWidth, std::optional<double> boxHeight, const Draw& draw,
-                bool drawAnyway) {
+                bool drawAnyway, Cache::Paragraphs* cache) {
     const FontEntry& entry = entryFor(style.size, style.bold);
     const double scale = setting.scale;
-    const double lineHeight = entry.lineHeight;
-    // Laid out in the box enlarged by 1 / scale.
-    const bool limited = boxWidth.has_value();
-    const double width = limited ? *boxWidth / scale : unlimitedWidth;
     const Paragraph paragraph = style.paragraph.value_or(Paragraph{});
-    const bool wraps = limited && setting.wraps;
-    QTextOption option;
-    option.setWrapMode(!wraps                  ? QTextOption::NoWrap
-                       : setting.breaksInWords ? QTextOption::WrapAtWordBoundaryOrAnywhere
-                                               : QTextOption::WordWrap);
-    // The top of line `index` in the box's units, and where it is placed
-    // before scaling.
-    const auto lineTop = [&](int index) {
-        return index * (setting.keepsBaseline ? lineHeight : lineHeight * scale);
-    };
-    const auto placedY = [&](int index) {
-        if (!setting.keepsBaseline) {
-            return index * lineHeight;
-        }
-        return (lineTop(index) + entry.ascent) / scale - entry.ascent;
-    };
-    const auto fitsHeight = [&](int index) {
-        return !boxHeight || lineTop(index) + lineHeight * scale <= *boxHeight + slack;
-    };
+    // Laid out in the box enlarged by 1 / scale.
+    Frame frame;
+    frame.size = style.size;
+    frame.bold = style.bold;
+    frame.alignment = paragraph.alignment;
+    frame.firstLineHeadIndent = paragraph.firstLineHeadIndent;
+    frame.headIndent = paragraph.headIndent;
+    frame.limited = boxWidth.has_value();
+    frame.width = frame.limited ? *boxWidth / scale : unlimitedWidth;
+    frame.wrapMode = !(frame.limited && setting.wraps) ? QTextOption::NoWrap
+                     : setting.breaksInWords           ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                                       : QTextOption::WordWrap;
+    frame.scale = scale;
+    frame.keepsBaseline = setting.keepsBaseline;
+    frame.boxHeight = boxHeight;
 
+    if (cache && cache->laid.size() > largestCache) {
+        cache->laid.clear();
+    }
     Placed placed;
     int index = 0;
     double widest = 0;
     double widestNeeded = 0; // widest line over its available width
-    std::vector<std::unique_ptr<QTextLayout>> layouts;
-    std::vector<bool> overflowing;
+    std::deque<LaidParagraph> own;
+    std::vector<std::pair<const Piece*, bool>> pieces;
     std::vector<Line> lines;
     const QStringList paragraphs = text.split(QLatin1Char('\n'));
     for (qsizetype p = 0; p < paragraphs.size(); ++p) {
         const QString& part = paragraphs[p];
-        if (!fitsHeight(index)) {
+        if (!fitsHeight(frame, entry, index)) {
             placed.complete = placed.complete && part.isEmpty() && p + 1 == paragraphs.size();
             break;
         }
@@ -191,53 +350,19 @@ Placed layOutAt(const QString& text, const TextStyle& style, const Setting& sett
             ++index; // a blank line keeps its place
             continue;
         }
-        auto layout = std::make_unique<QTextLayout>(part, entry.font, device());
-        layout->setTextOption(option);
-        layout->setCacheEnabled(true);
-        layout->beginLayout();
-        bool first = true;
-        bool overflows = false;
-        qsizetype end = 0;
-        for (;;) {
-            if (!fitsHeight(index)) {
-                if (end < part.size()) {
-                    placed.complete = false;
-                    lines.back().cut = true;
-                }
-                break;
-            }
-            QTextLine line = layout->createLine();
-            if (!line.isValid()) {
-                break;
-            }
-            const double indent = first ? paragraph.firstLineHeadIndent : paragraph.headIndent;
-            const double available = limited ? std::max(0.0, width - indent) : unlimitedWidth;
-            line.setLineWidth(wraps ? available + slack : unlimitedWidth);
-            const double natural = line.naturalTextWidth();
-            double x = indent;
-            if (limited) {
-                x = alignedX(paragraph.alignment, indent, available, natural);
-                if (natural > available + slack) {
-                    overflows = overflows || wraps;
-                    placed.complete = false;
-                }
-                if (width > 0) {
-                    widestNeeded = std::max(widestNeeded, (indent + natural) / width);
-                }
-            }
-            line.setPosition(QPointF(x, placedY(index)));
-            lines.push_back(
-                Line{p, line.textStart(), line.textLength(), indent, available, placedY(index)});
-            end = line.textStart() + line.textLength();
-            widest = std::max(widest, indent + natural);
-            ++index;
-            first = false;
+        frame.firstLine = index;
+        const LaidParagraph& laid = paragraphIn(cache, part, frame, own);
+        for (Line line : laid.lines) {
+            line.paragraph = p;
+            lines.push_back(line);
         }
-        layout->endLayout();
-        layouts.push_back(std::move(layout));
-        overflowing.push_back(overflows);
+        placed.complete = placed.complete && laid.complete;
+        widest = std::max(widest, laid.widest);
+        widestNeeded = std::max(widestNeeded, laid.widestNeeded);
+        index += int(laid.lines.size());
+        pieces.emplace_back(&laid.piece, laid.overflows);
     }
-    placed.size = QSizeF(widest * scale, lineTop(index));
+    placed.size = QSizeF(widest * scale, lineTop(frame, entry, index));
     placed.oneLineScale = widestNeeded > 1 ? scale / widestNeeded : 1;
     if (!draw || (!placed.complete && !drawAnyway)) {
         return placed;
@@ -247,8 +372,8 @@ Placed layOutAt(const QString& text, const TextStyle& style, const Setting& sett
         placed.size.setWidth(std::min(placed.size.width(), boxWidth.value_or(unlimitedWidth)));
         return placed;
     }
-    for (size_t i = 0; i < layouts.size(); ++i) {
-        draw(*layouts[i], overflowing[i], scale);
+    for (const auto& [piece, overflows] : pieces) {
+        draw(*piece, overflows, scale);
     }
     return placed;
 }
@@ -274,17 +399,18 @@ double lineHeight(double size, bool bold) {
 }
 
 QSizeF layOut(const QString& text, const TextStyle& style, std::optional<double> boxWidth,
-              std::optional<double> boxHeight, const Draw& draw) {
+              std::optional<double> boxHeight, const Draw& draw, Cache* cache) {
+    Cache::Paragraphs* const kept = cache ? &cache->paragraphs() : nullptr;
     const Paragraph paragraph = style.paragraph.value_or(Paragraph{});
     Setting setting;
     setting.wraps = paragraph.wraps;
     if (!paragraph.fits || !boxWidth) {
-        return layOutAt(text, style, setting, boxWidth, boxHeight, draw, true).size;
+        return layOutAt(text, style, setting, boxWidth, boxHeight, draw, true, kept).size;
     }
     // Fitted: words stay whole; a one-line field keeps its baseline when set smaller.
     setting.breaksInWords = false;
     setting.keepsBaseline = !paragraph.wraps;
-    const Placed own = layOutAt(text, style, setting, boxWidth, boxHeight, draw, false);
+    const Placed own = layOutAt(text, style, setting, boxWidth, boxHeight, draw, false, kept);
     if (own.complete) {
         return own.size;
     }
@@ -296,10 +422,10 @@ QSizeF layOut(const QString& text, const TextStyle& style, std::optional<double>
         double low = minimumFitScale;
         double high = 1;
         setting.scale = low;
-        if (layOutAt(text, style, setting, boxWidth, boxHeight, {}, false).complete) {
+        if (layOutAt(text, style, setting, boxWidth, boxHeight, {}, false, kept).complete) {
             for (int i = 0; i < fitSearchSteps; ++i) {
                 setting.scale = (low + high) / 2;
-                if (layOutAt(text, style, setting, boxWidth, boxHeight, {}, false).complete) {
+                if (layOutAt(text, style, setting, boxWidth, boxHeight, {}, false, kept).complete) {
                     low = setting.scale;
                 } else {
                     high = setting.scale;
@@ -310,7 +436,7 @@ QSizeF layOut(const QString& text, const TextStyle& style, std::optional<double>
     }
     setting.elides = setting.scale < minimumFitScale + slack;
     setting.scale = std::max(setting.scale, minimumFitScale);
-    return layOutAt(text, style, setting, boxWidth, boxHeight, draw, true).size;
+    return layOutAt(text, style, setting, boxWidth, boxHeight, draw, true, kept).size;
 }
 
 } // namespace Pdf::TextLayout
