@@ -5,6 +5,8 @@
 
 #include <QHash>
 #include <QString>
+#include <array>
+#include <memory>
 #include <optional>
 
 // The texts a document formats for each row, made with formatters that live
@@ -44,5 +46,7 @@ private:
     PatternTexts m_days;
     PatternTexts m_times;
     Formatting::CurrencyFormatter m_currency;
+    // By units style and padding, made when first needed.
+    std::array<std::unique_ptr<Formatting::DurationFormatter>, 4> m_durationFormatters;
     QHash<qint64, std::optional<QString>> m_durations;
 };

@@ -42,6 +42,24 @@ private slots:
             }
         }
     }
+
+    void durationsAreTheFormattersOwn() {
+        Formatting::setUserLocale("de_DE");
+        DocumentFormats formats;
+        for (int round = 0; round < 2; ++round) {
+            for (double seconds = -3700; seconds < 30 * 3600; seconds += 59.5) {
+                for (const auto style :
+                     {Formatting::UnitsStyle::Abbreviated, Formatting::UnitsStyle::Full}) {
+                    for (const bool pad : {false, true}) {
+                        QCOMPARE(formats.hoursAndMinutes(seconds, style, pad),
+                                 Formatting::durationInUnits(
+                                     seconds, Formatting::Units::HoursMinutes, style, pad));
+                    }
+                }
+            }
+        }
+        Formatting::setUserLocale({});
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDocumentFormats)
