@@ -158,8 +158,8 @@ double PdfDocument::lineHeight(const Pdf::TextStyle& style) {
     return Pdf::TextLayout::lineHeight(style.size, style.bold);
 }
 
-void PdfDocument::drawPiece(const Pdf::TextLayout::Piece& piece, const QPointF& origin,
-                            const Pdf::TextStyle& style) {
+void PdfDocument::drawRuns(const Pdf::TextLayout::Piece& piece, const QPointF& origin,
+                           const Pdf::TextStyle& style) {
     QPainter& painter = m_target->painter;
     for (const QGlyphRun& run : piece.runs) {
         painter.drawGlyphRun(origin, run);
@@ -178,30 +178,42 @@ void PdfDocument::drawPiece(const Pdf::TextLayout::Piece& piece, const QPointF& 
     }
 }
 
+void PdfDocument::drawPiece(const Pdf::TextLayout::Piece& piece, const QRectF& device,
+                            const Pdf::TextStyle& style, bool overflows, double scale) {
+    if (!overflows && scale == 1) {
+        drawRuns(piece, device.topLeft(), style);
+        return;
+    }
+    QPainter& painter = m_target->painter;
+    painter.save();
+    if (overflows) {
+        // A glyph wider than the rectangle: keep it inside all the same.
+        painter.setClipRect(device, Qt::IntersectClip);
+    }
+    // A fitted text set smaller: scaled about the rectangle's corner.
+    painter.translate(device.topLeft());
+    painter.scale(scale, scale);
+    drawRuns(piece, QPointF(0, 0), style);
+    painter.restore();
+}
+
 void PdfDocument::drawText(const QString& text, const QRectF& rect, const Pdf::TextStyle& style) {
     if (!canDraw() || text.isEmpty()) {
         return;
     }
-    QPainter& painter = m_target->painter;
-    painter.setPen(style.color);
-    const QRectF device = toDevice(rect);
-    const auto draw = [&](const Pdf::TextLayout::Piece& piece, bool overflows, double scale) {
-        if (!overflows && scale == 1) {
-            drawPiece(piece, device.topLeft(), style);
-            return;
-        }
-        painter.save();
-        if (overflows) {
-            // A glyph wider than the rectangle: keep it inside all the same.
-            painter.setClipRect(device, Qt::IntersectClip);
-        }
-        // A fitted text set smaller: scaled about the rectangle's corner.
-        painter.translate(device.topLeft());
-        painter.scale(scale, scale);
-        drawPiece(piece, QPointF(0, 0), style);
-        painter.restore();
-    };
-    Pdf::TextLayout::layOut(text, style, rect.width(), rect.height(), draw, &m_target->layouts);
+    m_target->painter.setPen(style.color);
+    // What drawing a piece needs, behind one reference: small enough for the
+    // function to hold without an allocation.
+    const struct {
+        QRectF device;
+        const Pdf::TextStyle& style;
+    } at{toDevice(rect), style};
+    Pdf::TextLayout::layOut(
+        text, style, rect.width(), rect.height(),
+        [this, &at](const Pdf::TextLayout::Piece& piece, bool overflows, double scale) {
+            drawPiece(piece, at.device, at.style, overflows, scale);
+        },
+        &m_target->layouts);
 }
 
 void PdfDocument::drawText(const QString& text, const QPointF& point, const Pdf::TextStyle& style) {
@@ -217,9 +229,7 @@ void PdfDocument::drawText(const QString& text, const QPointF& point, const Pdf:
     const QPointF topLeft(point.x(), pageHeight - point.y() - size.height());
     Pdf::TextLayout::layOut(
         text, plain, std::nullopt, std::nullopt,
-        [&](const Pdf::TextLayout::Piece& piece, bool, double) {
-            drawPiece(piece, topLeft, style);
-        },
+        [&](const Pdf::TextLayout::Piece& piece, bool, double) { drawRuns(piece, topLeft, style); },
         &layouts);
 }
 

@@ -144,8 +144,13 @@ private:
     explicit PdfDocument(ImagesTag);
     QRectF toDevice(const QRectF& rect) const;
     bool canDraw() const;
-    void drawPiece(const Pdf::TextLayout::Piece& piece, const QPointF& origin,
-                   const Pdf::TextStyle& style);
+    // A laid-out piece of text at `origin`, in device coordinates.
+    void drawRuns(const Pdf::TextLayout::Piece& piece, const QPointF& origin,
+                  const Pdf::TextStyle& style);
+    // A piece laid out for the rectangle `device`: scaled about its corner
+    // when set smaller, kept inside it when a line is wider.
+    void drawPiece(const Pdf::TextLayout::Piece& piece, const QRectF& device,
+                   const Pdf::TextStyle& style, bool overflows, double scale);
 
     std::unique_ptr<Target> m_target;
     std::optional<Pdf::Metadata> m_metadata;

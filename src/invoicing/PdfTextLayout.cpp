@@ -6,9 +6,9 @@
 #include <QImage>
 #include <QStringList>
 #include <QTextLayout>
+#include <QVarLengthArray>
 
 #include <algorithm>
-#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -86,7 +86,6 @@ struct Placed {
 
 // One placed line, for setting it anew when it is elided.
 struct Line {
-    qsizetype paragraph = 0;
     qsizetype start = 0;
     qsizetype length = 0;
     double indent = 0;
@@ -121,42 +120,6 @@ Piece pieceOf(const QString& text, const QTextLayout& layout) {
     return piece;
 }
 
-// Sets each line on its own: its text from its start (the rest of its
-// paragraph when the box cuts it), shortened to end in "…" where too long.
-void drawElided(const QStringList& paragraphs, const std::vector<Line>& lines,
-                const FontEntry& entry, Alignment alignment, double scale, const Draw& draw) {
-    const QFontMetricsF metrics(entry.font, device());
-    for (const Line& line : lines) {
-        const QString& part = paragraphs[line.paragraph];
-        const QString whole = line.cut ? part.mid(line.start) : part.mid(line.start, line.length);
-        QString text = metrics.elidedText(whole, Qt::ElideRight, line.available);
-        if (line.cut && !text.endsWith(ellipsis)) {
-            // The rest of the paragraph happens to fit the width: the line ends
-            // in "…" all the same, so nobody takes the cut text for the whole.
-            QString shortened = text.trimmed();
-            while (!shortened.isEmpty() &&
-                   metrics.horizontalAdvance(shortened + ellipsis) > line.available) {
-                shortened.chop(1);
-            }
-            text = shortened + ellipsis;
-        }
-        QTextLayout layout(text, entry.font, device());
-        QTextOption option;
-        option.setWrapMode(QTextOption::NoWrap);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        QTextLine placed = layout.createLine();
-        if (placed.isValid()) {
-            placed.setLineWidth(unlimitedWidth);
-            const double natural = std::min(placed.naturalTextWidth(), line.available);
-            placed.setPosition(
-                QPointF(alignedX(alignment, line.indent, line.available, natural), line.y));
-        }
-        layout.endLayout();
-        draw(pieceOf(text, layout), false, scale);
-    }
-}
-
 // Everything a paragraph's layout depends on besides its text: the style, the
 // setting, the box and the line of the box it starts on.
 struct Frame {
@@ -178,7 +141,6 @@ struct Frame {
 // One paragraph laid out in its frame, with what the box needs to know of it.
 struct LaidParagraph {
     Piece piece;
-    // Paragraph index 0: the caller puts in its own.
     std::vector<Line> lines;
     bool overflows = false;  // a wrapped line is wider than its place
     bool complete = true;    // every line fits its width, and none is cut off below
@@ -186,18 +148,77 @@ struct LaidParagraph {
     double widestNeeded = 0; // widest line over its available width
 };
 
+// Sets each line on its own: its text from its start (the rest of its
+// paragraph when the box cuts it), shortened to end in "…" where too long.
+void drawElided(const QVarLengthArray<const LaidParagraph*, 4>& paragraphs, const FontEntry& entry,
+                Alignment alignment, double scale, const Draw& draw) {
+    const QFontMetricsF metrics(entry.font, device());
+    for (const LaidParagraph* laid : paragraphs) {
+        for (const Line& line : laid->lines) {
+            const QString& part = laid->piece.text;
+            const QString whole =
+                line.cut ? part.mid(line.start) : part.mid(line.start, line.length);
+            QString text = metrics.elidedText(whole, Qt::ElideRight, line.available);
+            if (line.cut && !text.endsWith(ellipsis)) {
+                // The rest of the paragraph happens to fit the width: the line ends
+                // in "…" all the same, so nobody takes the cut text for the whole.
+                QString shortened = text.trimmed();
+                while (!shortened.isEmpty() &&
+                       metrics.horizontalAdvance(shortened + ellipsis) > line.available) {
+                    shortened.chop(1);
+                }
+                text = shortened + ellipsis;
+            }
+            QTextLayout layout(text, entry.font, device());
+            QTextOption option;
+            option.setWrapMode(QTextOption::NoWrap);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            QTextLine placed = layout.createLine();
+            if (placed.isValid()) {
+                placed.setLineWidth(unlimitedWidth);
+                const double natural = std::min(placed.naturalTextWidth(), line.available);
+                placed.setPosition(
+                    QPointF(alignedX(alignment, line.indent, line.available, natural), line.y));
+            }
+            layout.endLayout();
+            draw(pieceOf(text, layout), false, scale);
+        }
+    }
+}
+
 struct ParagraphKey {
     QString text;
     Frame frame;
-    friend bool operator==(const ParagraphKey&, const ParagraphKey&) = default;
+};
+
+// Looked up without a copy of the paragraph's text.
+struct ParagraphView {
+    QStringView text;
+    const Frame& frame;
 };
 
 struct ParagraphKeyHash {
-    size_t operator()(const ParagraphKey& key) const {
+    using is_transparent = void;
+    size_t operator()(const ParagraphView& key) const {
         const Frame& f = key.frame;
         return qHashMulti(0, key.text, f.size, f.bold, int(f.alignment), f.firstLineHeadIndent,
                           f.headIndent, int(f.wrapMode), f.width, f.scale, f.keepsBaseline,
                           f.boxHeight.value_or(-1), f.firstLine);
+    }
+    size_t operator()(const ParagraphKey& key) const {
+        return (*this)(ParagraphView{key.text, key.frame});
+    }
+};
+
+struct ParagraphKeyEqual {
+    using is_transparent = void;
+    static ParagraphView view(const ParagraphKey& key) { return {key.text, key.frame}; }
+    static ParagraphView view(const ParagraphView& key) { return key; }
+    template <typename A, typename B> bool operator()(const A& a, const B& b) const {
+        const ParagraphView x = view(a);
+        const ParagraphView y = view(b);
+        return x.frame == y.frame && x.text == y.text;
     }
 };
 
@@ -261,7 +282,7 @@ LaidParagraph layOutParagraph(const QString& part, const Frame& frame) {
         }
         const double y = placedY(frame, entry, index);
         line.setPosition(QPointF(x, y));
-        laid.lines.push_back(Line{0, line.textStart(), line.textLength(), indent, available, y});
+        laid.lines.push_back(Line{line.textStart(), line.textLength(), indent, available, y});
         end = line.textStart() + line.textLength();
         laid.widest = std::max(laid.widest, indent + natural);
         ++index;
@@ -274,7 +295,7 @@ LaidParagraph layOutParagraph(const QString& part, const Frame& frame) {
 } // namespace
 
 struct Cache::Paragraphs {
-    std::unordered_map<ParagraphKey, LaidParagraph, ParagraphKeyHash> laid;
+    std::unordered_map<ParagraphKey, LaidParagraph, ParagraphKeyHash, ParagraphKeyEqual> laid;
 };
 
 Cache::Cache()
@@ -290,17 +311,20 @@ namespace {
 constexpr size_t largestCache = 20000;
 
 // The paragraph laid out in its frame: from the cache when there is one, else
-// into `own` (which keeps its elements in place as it grows).
-const LaidParagraph& paragraphIn(Cache::Paragraphs* cache, const QString& part, const Frame& frame,
-                                 std::deque<LaidParagraph>& own) {
+// into `own`.
+const LaidParagraph& paragraphIn(Cache::Paragraphs* cache, const QString& text, QStringView part,
+                                 const Frame& frame,
+                                 std::vector<std::unique_ptr<LaidParagraph>>& own) {
+    // The text itself when it is one paragraph: no copy.
+    const auto partText = [&] { return part.size() == text.size() ? text : part.toString(); };
     if (!cache) {
-        own.push_back(layOutParagraph(part, frame));
-        return own.back();
+        own.push_back(std::make_unique<LaidParagraph>(layOutParagraph(partText(), frame)));
+        return *own.back();
     }
-    ParagraphKey key{part, frame};
-    auto it = cache->laid.find(key);
+    auto it = cache->laid.find(ParagraphView{part, frame});
     if (it == cache->laid.end()) {
-        it = cache->laid.emplace(std::move(key), layOutParagraph(part, frame)).first;
+        const QString copy = partText();
+        it = cache->laid.emplace(ParagraphKey{copy, frame}, layOutParagraph(copy, frame)).first;
     }
     return it->second;
 }
@@ -336,31 +360,33 @@ Placed layOutAt(const QString& text, const TextStyle& style, const Setting& sett
     int index = 0;
     double widest = 0;
     double widestNeeded = 0; // widest line over its available width
-    std::deque<LaidParagraph> own;
-    std::vector<std::pair<const Piece*, bool>> pieces;
-    std::vector<Line> lines;
-    const QStringList paragraphs = text.split(QLatin1Char('\n'));
-    for (qsizetype p = 0; p < paragraphs.size(); ++p) {
-        const QString& part = paragraphs[p];
+    std::vector<std::unique_ptr<LaidParagraph>> own;
+    QVarLengthArray<const LaidParagraph*, 4> laidOut;
+    // Paragraph by paragraph, each ending at a line break or the text's end.
+    for (qsizetype from = 0;;) {
+        const qsizetype lineBreak = text.indexOf(QLatin1Char('\n'), from);
+        const bool last = lineBreak < 0;
+        const QStringView part =
+            QStringView(text).sliced(from, (last ? text.size() : lineBreak) - from);
         if (!fitsHeight(frame, entry, index)) {
-            placed.complete = placed.complete && part.isEmpty() && p + 1 == paragraphs.size();
+            placed.complete = placed.complete && part.isEmpty() && last;
             break;
         }
         if (part.isEmpty()) {
             ++index; // a blank line keeps its place
-            continue;
+        } else {
+            frame.firstLine = index;
+            const LaidParagraph& laid = paragraphIn(cache, text, part, frame, own);
+            placed.complete = placed.complete && laid.complete;
+            widest = std::max(widest, laid.widest);
+            widestNeeded = std::max(widestNeeded, laid.widestNeeded);
+            index += int(laid.lines.size());
+            laidOut.append(&laid);
         }
-        frame.firstLine = index;
-        const LaidParagraph& laid = paragraphIn(cache, part, frame, own);
-        for (Line line : laid.lines) {
-            line.paragraph = p;
-            lines.push_back(line);
+        if (last) {
+            break;
         }
-        placed.complete = placed.complete && laid.complete;
-        widest = std::max(widest, laid.widest);
-        widestNeeded = std::max(widestNeeded, laid.widestNeeded);
-        index += int(laid.lines.size());
-        pieces.emplace_back(&laid.piece, laid.overflows);
+        from = lineBreak + 1;
     }
     placed.size = QSizeF(widest * scale, lineTop(frame, entry, index));
     placed.oneLineScale = widestNeeded > 1 ? scale / widestNeeded : 1;
@@ -368,12 +394,12 @@ Placed layOutAt(const QString& text, const TextStyle& style, const Setting& sett
         return placed;
     }
     if (setting.elides && !placed.complete) {
-        drawElided(paragraphs, lines, entry, paragraph.alignment, scale, draw);
+        drawElided(laidOut, entry, paragraph.alignment, scale, draw);
         placed.size.setWidth(std::min(placed.size.width(), boxWidth.value_or(unlimitedWidth)));
         return placed;
     }
-    for (const auto& [piece, overflows] : pieces) {
-        draw(*piece, overflows, scale);
+    for (const LaidParagraph* laid : laidOut) {
+        draw(laid->piece, laid->overflows, scale);
     }
     return placed;
 }
