@@ -10,6 +10,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -30,6 +31,17 @@ QByteArray fixedDecimal(qint64 value, int digits) {
 
 } // namespace
 
+// Text not yet handed to the painter: consecutive lines in one font and colour
+// go to the page as one glyph run, which the PDF engine writes in one text
+// object instead of one per line (the same glyphs at the same places).
+struct PendingText {
+    QGlyphRun run; // the font and flags of the batch
+    QRawFont font;
+    QColor color;
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+};
+
 struct PdfDocument::Target {
     bool images = false;
     double scale = 1;
@@ -38,6 +50,7 @@ struct PdfDocument::Target {
     QImage page;
     QPainter painter;
     Pdf::TextLayout::Cache layouts;
+    PendingText text;
 };
 
 PdfDocument::PdfDocument(ImagesTag)
@@ -112,6 +125,7 @@ void PdfDocument::endPage() {
     if (!m_pageOpen) {
         return;
     }
+    flushText();
     m_pageOpen = false;
     Target& t = *m_target;
     if (t.images) {
@@ -158,11 +172,45 @@ double PdfDocument::lineHeight(const Pdf::TextStyle& style) {
     return Pdf::TextLayout::lineHeight(style.size, style.bold);
 }
 
+void PdfDocument::flushText() {
+    PendingText& pending = m_target->text;
+    if (pending.glyphs.isEmpty()) {
+        return;
+    }
+    {
+        QGlyphRun run = pending.run;
+        run.setGlyphIndexes(pending.glyphs);
+        run.setPositions(pending.positions);
+        m_target->painter.setPen(pending.color);
+        m_target->painter.drawGlyphRun(QPointF(0, 0), run);
+    }
+    pending.glyphs.clear();
+    pending.positions.clear();
+}
+
 void PdfDocument::drawRuns(const Pdf::TextLayout::Piece& piece, const QPointF& origin,
-                           const Pdf::TextStyle& style) {
+                           const Pdf::TextStyle& style, bool batched) {
     QPainter& painter = m_target->painter;
+    PendingText& pending = m_target->text;
     for (const QGlyphRun& run : piece.runs) {
-        painter.drawGlyphRun(origin, run);
+        if (!batched) {
+            painter.drawGlyphRun(origin, run);
+            continue;
+        }
+        const QRawFont font = run.rawFont();
+        if (!pending.glyphs.isEmpty() && (pending.color != style.color || pending.font != font ||
+                                          pending.run.flags() != run.flags())) {
+            flushText();
+        }
+        if (pending.glyphs.isEmpty()) {
+            pending.run = run;
+            pending.font = font;
+            pending.color = style.color;
+        }
+        pending.glyphs += run.glyphIndexes();
+        for (const QPointF& position : run.positions()) {
+            pending.positions.append(origin + position);
+        }
     }
     if (!m_lineObserver) {
         return;
@@ -181,11 +229,13 @@ void PdfDocument::drawRuns(const Pdf::TextLayout::Piece& piece, const QPointF& o
 void PdfDocument::drawPiece(const Pdf::TextLayout::Piece& piece, const QRectF& device,
                             const Pdf::TextStyle& style, bool overflows, double scale) {
     if (!overflows && scale == 1) {
-        drawRuns(piece, device.topLeft(), style);
+        drawRuns(piece, device.topLeft(), style, true);
         return;
     }
+    flushText();
     QPainter& painter = m_target->painter;
     painter.save();
+    painter.setPen(style.color);
     if (overflows) {
         // A glyph wider than the rectangle: keep it inside all the same.
         painter.setClipRect(device, Qt::IntersectClip);
@@ -193,7 +243,7 @@ void PdfDocument::drawPiece(const Pdf::TextLayout::Piece& piece, const QRectF& d
     // A fitted text set smaller: scaled about the rectangle's corner.
     painter.translate(device.topLeft());
     painter.scale(scale, scale);
-    drawRuns(piece, QPointF(0, 0), style);
+    drawRuns(piece, QPointF(0, 0), style, false);
     painter.restore();
 }
 
@@ -201,7 +251,6 @@ void PdfDocument::drawText(const QString& text, const QRectF& rect, const Pdf::T
     if (!canDraw() || text.isEmpty()) {
         return;
     }
-    m_target->painter.setPen(style.color);
     // What drawing a piece needs, behind one reference: small enough for the
     // function to hold without an allocation.
     const struct {
@@ -225,11 +274,12 @@ void PdfDocument::drawText(const QString& text, const QPointF& point, const Pdf:
     Pdf::TextLayout::Cache& layouts = m_target->layouts;
     const QSizeF size =
         Pdf::TextLayout::layOut(text, plain, std::nullopt, std::nullopt, {}, &layouts);
-    m_target->painter.setPen(style.color);
     const QPointF topLeft(point.x(), pageHeight - point.y() - size.height());
     Pdf::TextLayout::layOut(
         text, plain, std::nullopt, std::nullopt,
-        [&](const Pdf::TextLayout::Piece& piece, bool, double) { drawRuns(piece, topLeft, style); },
+        [&](const Pdf::TextLayout::Piece& piece, bool, double) {
+            drawRuns(piece, topLeft, style, true);
+        },
         &layouts);
 }
 
@@ -253,6 +303,7 @@ void PdfDocument::fillRect(const QRectF& rect, const QColor& color) {
     if (!canDraw()) {
         return;
     }
+    flushText();
     m_target->painter.fillRect(toDevice(rect), color);
 }
 
@@ -261,6 +312,7 @@ void PdfDocument::strokeLine(const QPointF& from, const QPointF& to, const QColo
     if (!canDraw()) {
         return;
     }
+    flushText();
     QPainter& painter = m_target->painter;
     QPen pen(color, width);
     pen.setCapStyle(Qt::FlatCap);
@@ -273,6 +325,7 @@ void PdfDocument::drawImage(const QImage& image, const QRectF& rect) {
     if (!canDraw() || image.isNull() || rect.isEmpty()) {
         return;
     }
+    flushText();
     m_target->painter.drawImage(toDevice(rect), image);
 }
 

@@ -144,9 +144,12 @@ private:
     explicit PdfDocument(ImagesTag);
     QRectF toDevice(const QRectF& rect) const;
     bool canDraw() const;
-    // A laid-out piece of text at `origin`, in device coordinates.
+    // A laid-out piece of text at `origin`, in device coordinates; `batched`
+    // joins it to the text waiting to be drawn.
     void drawRuns(const Pdf::TextLayout::Piece& piece, const QPointF& origin,
-                  const Pdf::TextStyle& style);
+                  const Pdf::TextStyle& style, bool batched);
+    // Draws the text waiting: before anything else is drawn over it.
+    void flushText();
     // A piece laid out for the rectangle `device`: scaled about its corner
     // when set smaller, kept inside it when a line is wider.
     void drawPiece(const Pdf::TextLayout::Piece& piece, const QRectF& device,
