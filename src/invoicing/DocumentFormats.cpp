@@ -1,5 +1,6 @@
 #include "invoicing/DocumentFormats.h"
 
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -38,6 +39,15 @@ QString DocumentFormats::PatternTexts::format(Date date) {
 DocumentFormats::DocumentFormats()
     : m_days(QStringLiteral("dd.MM.yyyy"), millisecondsPerDay)
     , m_times(QStringLiteral("HH:mm"), millisecondsPerMinute, minutesPerDay) {}
+
+std::optional<QString> DocumentFormats::currencyText(double amount) {
+    const quint64 key = std::bit_cast<quint64>(amount);
+    auto it = m_amounts.find(key);
+    if (it == m_amounts.end()) {
+        it = m_amounts.insert(key, m_currency.currencyText(amount));
+    }
+    return it.value();
+}
 
 std::optional<QString> DocumentFormats::hoursAndMinutes(double seconds,
                                                         Formatting::UnitsStyle style, bool pad) {

@@ -19,10 +19,12 @@ public:
     // Each day's text and each clock time's is made once.
     QString day(Date date) { return m_days.format(date); }        // "05.03.2026"
     QString timeOfDay(Date date) { return m_times.format(date); } // "15:07"
-    std::optional<QString> currencyText(double amount) const {
-        return m_currency.currencyText(amount);
+    // Each amount's text is made once (an invoice shows its rate on every row).
+    std::optional<QString> currencyText(double amount);
+    QString currency(double amount) {
+        const std::optional<QString> text = currencyText(amount);
+        return text ? *text : m_currency.currency(amount);
     }
-    QString currency(double amount) const { return m_currency.currency(amount); }
     // Formatting::durationInUnits with hours and minutes; the same text for
     // every duration of the same whole minutes is made once.
     std::optional<QString> hoursAndMinutes(double seconds, Formatting::UnitsStyle style, bool pad);
@@ -46,6 +48,8 @@ private:
     PatternTexts m_days;
     PatternTexts m_times;
     Formatting::CurrencyFormatter m_currency;
+    // By the amount's bits: -0 has a text of its own.
+    QHash<quint64, std::optional<QString>> m_amounts;
     // By units style and padding, made when first needed.
     std::array<std::unique_ptr<Formatting::DurationFormatter>, 4> m_durationFormatters;
     QHash<qint64, std::optional<QString>> m_durations;

@@ -208,7 +208,8 @@ void PdfDocument::drawRuns(const Pdf::TextLayout::Piece& piece, const QPointF& o
             pending.color = style.color;
         }
         pending.glyphs += run.glyphIndexes();
-        for (const QPointF& position : run.positions()) {
+        const QList<QPointF> positions = run.positions();
+        for (const QPointF& position : positions) {
             pending.positions.append(origin + position);
         }
     }

@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 // The row texts a document keeps must be exactly the ones made afresh.
 class TestDocumentFormats : public QObject {
     Q_OBJECT
@@ -40,6 +42,27 @@ private slots:
                 QCOMPARE(formats.timeOfDay(date),
                          Formatting::withPattern(date, QStringLiteral("HH:mm")));
             }
+        }
+    }
+
+    void amountsAreTheFormattersOwn() {
+        DocumentFormats formats;
+        const double values[] = {0,
+                                 -0.0,
+                                 85,
+                                 85,
+                                 16.666666,
+                                 0.125,
+                                 0.135,
+                                 -2.675,
+                                 1e9,
+                                 std::numeric_limits<double>::infinity(),
+                                 std::numeric_limits<double>::quiet_NaN(),
+                                 85,
+                                 -0.0};
+        for (double value : values) {
+            QCOMPARE(formats.currencyText(value), Formatting::currencyText(value));
+            QCOMPARE(formats.currency(value), Formatting::currency(value));
         }
     }
 
