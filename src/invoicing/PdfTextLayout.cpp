@@ -111,9 +111,9 @@ double alignedX(Alignment alignment, double indent, double available, double nat
 Piece pieceOf(const QString& text, const QTextLayout& layout) {
     Piece piece;
     piece.text = text;
+    piece.runs = layout.glyphRuns();
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);
-        piece.runs += line.glyphRuns();
         piece.lines.append(Piece::Line{line.textStart(), line.textLength(),
                                        QPointF(line.x(), line.y() + line.ascent())});
     }
@@ -141,7 +141,7 @@ struct Frame {
 // One paragraph laid out in its frame, with what the box needs to know of it.
 struct LaidParagraph {
     Piece piece;
-    std::vector<Line> lines;
+    QVarLengthArray<Line, 2> lines;
     bool overflows = false;  // a wrapped line is wider than its place
     bool complete = true;    // every line fits its width, and none is cut off below
     double widest = 0;       // indent and natural width of the widest line
@@ -299,7 +299,10 @@ struct Cache::Paragraphs {
 };
 
 Cache::Cache()
-    : m_paragraphs(std::make_unique<Paragraphs>()) {}
+    : m_paragraphs(std::make_unique<Paragraphs>()) {
+    // Room for the texts of a long document without growing step by step.
+    m_paragraphs->laid.reserve(4096);
+}
 
 Cache::~Cache() = default;
 

@@ -7,6 +7,7 @@
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
+#include <QVarLengthArray>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,7 +35,7 @@ struct Piece {
         qsizetype length = 0;
         QPointF baseline; // where the line's text starts
     };
-    QList<Line> lines;
+    QVarLengthArray<Line, 2> lines;
 };
 
 // The paragraphs one document has laid out, each with its style, box and
