@@ -35,8 +35,8 @@ QByteArray fixedDecimal(qint64 value, int digits) {
 // go to the page as one glyph run, which the PDF engine writes in one text
 // object instead of one per line (the same glyphs at the same places).
 struct PendingText {
-    QGlyphRun run; // the font and flags of the batch
     QRawFont font;
+    QGlyphRun::GlyphRunFlags flags;
     QColor color;
     QList<quint32> glyphs;
     QList<QPointF> positions;
@@ -178,11 +178,10 @@ void PdfDocument::flushText() {
         return;
     }
     {
-        QGlyphRun run = pending.run;
-        run.setGlyphIndexes(pending.glyphs);
-        run.setPositions(pending.positions);
+        const Pdf::TextLayout::Piece::Run run{pending.font, pending.flags, pending.glyphs,
+                                              pending.positions};
         m_target->painter.setPen(pending.color);
-        m_target->painter.drawGlyphRun(QPointF(0, 0), run);
+        m_target->painter.drawGlyphRun(QPointF(0, 0), run.glyphRun());
     }
     pending.glyphs.clear();
     pending.positions.clear();
@@ -192,24 +191,22 @@ void PdfDocument::drawRuns(const Pdf::TextLayout::Piece& piece, const QPointF& o
                            const Pdf::TextStyle& style, bool batched) {
     QPainter& painter = m_target->painter;
     PendingText& pending = m_target->text;
-    for (const QGlyphRun& run : piece.runs) {
+    for (const Pdf::TextLayout::Piece::Run& run : piece.runs) {
         if (!batched) {
-            painter.drawGlyphRun(origin, run);
+            painter.drawGlyphRun(origin, run.glyphRun());
             continue;
         }
-        const QRawFont font = run.rawFont();
-        if (!pending.glyphs.isEmpty() && (pending.color != style.color || pending.font != font ||
-                                          pending.run.flags() != run.flags())) {
+        if (!pending.glyphs.isEmpty() && (pending.color != style.color ||
+                                          pending.font != run.font || pending.flags != run.flags)) {
             flushText();
         }
         if (pending.glyphs.isEmpty()) {
-            pending.run = run;
-            pending.font = font;
+            pending.font = run.font;
+            pending.flags = run.flags;
             pending.color = style.color;
         }
-        pending.glyphs += run.glyphIndexes();
-        const QList<QPointF> positions = run.positions();
-        for (const QPointF& position : positions) {
+        pending.glyphs += run.glyphs;
+        for (const QPointF& position : run.positions) {
             pending.positions.append(origin + position);
         }
     }

@@ -32,9 +32,6 @@ struct FontKey {
     bool bold;
     friend bool operator==(const FontKey&, const FontKey&) = default;
 };
-size_t qHash(const FontKey& key, size_t seed = 0) {
-    return qHashMulti(seed, key.size, key.bold);
-}
 
 struct FontEntry {
     QFont font;
@@ -43,9 +40,11 @@ struct FontEntry {
 };
 
 const FontEntry& entryFor(double size, bool bold) {
-    static QHash<FontKey, FontEntry> cache;
+    // The documents use a handful of fonts: a short list is the quickest to search.
+    static std::vector<std::pair<FontKey, std::unique_ptr<FontEntry>>> cache;
     const FontKey key{size, bold};
-    auto it = cache.find(key);
+    auto it = std::find_if(cache.begin(), cache.end(),
+                           [&](const auto& entry) { return entry.first == key; });
     if (it == cache.end()) {
         QFont font(QStringLiteral("DejaVu Sans"));
         font.setPointSizeF(size);
@@ -60,9 +59,11 @@ const FontEntry& entryFor(double size, bool bold) {
         font.setLetterSpacing(QFont::PercentageSpacing, 100);
         const QFont forDevice(font, device());
         const QFontMetricsF metrics(forDevice, device());
-        it = cache.insert(key, FontEntry{forDevice, metrics.lineSpacing(), metrics.ascent()});
+        cache.emplace_back(key, std::make_unique<FontEntry>(
+                                    FontEntry{forDevice, metrics.lineSpacing(), metrics.ascent()}));
+        return *cache.back().second;
     }
-    return it.value();
+    return *it->second;
 }
 
 // How a text is set in its box. A fitted text is laid out at its own size in
@@ -111,9 +112,12 @@ double alignedX(Alignment alignment, double indent, double available, double nat
 Piece pieceOf(const QString& text, const QTextLayout& layout) {
     Piece piece;
     piece.text = text;
-    piece.runs = layout.glyphRuns();
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);
+        for (const QGlyphRun& run : line.glyphRuns()) {
+            piece.runs.append(
+                Piece::Run{run.rawFont(), run.flags(), run.glyphIndexes(), run.positions()});
+        }
         piece.lines.append(Piece::Line{line.textStart(), line.textLength(),
                                        QPointF(line.x(), line.y() + line.ascent())});
     }
@@ -147,6 +151,19 @@ struct LaidParagraph {
     double widest = 0;       // indent and natural width of the widest line
     double widestNeeded = 0; // widest line over its available width
 };
+
+} // namespace
+
+QGlyphRun Piece::Run::glyphRun() const {
+    QGlyphRun run;
+    run.setRawFont(font);
+    run.setFlags(flags);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    return run;
+}
+
+namespace {
 
 // Sets each line on its own: its text from its start (the rest of its
 // paragraph when the box cuts it), shortened to end in "…" where too long.

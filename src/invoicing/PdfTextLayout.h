@@ -5,6 +5,7 @@
 #include <QGlyphRun>
 #include <QList>
 #include <QPointF>
+#include <QRawFont>
 #include <QSizeF>
 #include <QString>
 #include <QVarLengthArray>
@@ -28,8 +29,19 @@ double lineHeight(double size, bool bold);
 // corner. Drawing the glyph runs at that corner gives exactly what drawing the
 // QTextLayout they come from would.
 struct Piece {
+    // One glyph run, kept as its parts: drawing adds them to the text waiting
+    // to be drawn without taking the run apart each time.
+    struct Run {
+        QRawFont font;
+        QGlyphRun::GlyphRunFlags flags;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+
+        QGlyphRun glyphRun() const;
+    };
+
     QString text;
-    QList<QGlyphRun> runs;
+    QList<Run> runs;
     struct Line {
         qsizetype start = 0;
         qsizetype length = 0;
