@@ -36,6 +36,7 @@ QByteArray fixedDecimal(qint64 value, int digits) {
 // object instead of one per line (the same glyphs at the same places).
 struct PendingText {
     QRawFont font;
+    int fontNumber = 0;
     QGlyphRun::GlyphRunFlags flags;
     QColor color;
     QList<quint32> glyphs;
@@ -178,8 +179,8 @@ void PdfDocument::flushText() {
         return;
     }
     {
-        const Pdf::TextLayout::Piece::Run run{pending.font, pending.flags, pending.glyphs,
-                                              pending.positions};
+        const Pdf::TextLayout::Piece::Run run{pending.font, pending.fontNumber, pending.flags,
+                                              pending.glyphs, pending.positions};
         m_target->painter.setPen(pending.color);
         m_target->painter.drawGlyphRun(QPointF(0, 0), run.glyphRun());
     }
@@ -196,12 +197,14 @@ void PdfDocument::drawRuns(const Pdf::TextLayout::Piece& piece, const QPointF& o
             painter.drawGlyphRun(origin, run.glyphRun());
             continue;
         }
-        if (!pending.glyphs.isEmpty() && (pending.color != style.color ||
-                                          pending.font != run.font || pending.flags != run.flags)) {
+        if (!pending.glyphs.isEmpty() &&
+            (pending.fontNumber != run.fontNumber || pending.color != style.color ||
+             pending.flags != run.flags)) {
             flushText();
         }
         if (pending.glyphs.isEmpty()) {
             pending.font = run.font;
+            pending.fontNumber = run.fontNumber;
             pending.flags = run.flags;
             pending.color = style.color;
         }

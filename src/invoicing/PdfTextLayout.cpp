@@ -107,6 +107,18 @@ double alignedX(Alignment alignment, double indent, double available, double nat
     return indent;
 }
 
+// A number for each font glyph runs come in (the documents' own and the few
+// that stand in for characters they lack).
+int numberOf(const QRawFont& font) {
+    static QList<QRawFont> fonts;
+    qsizetype number = fonts.indexOf(font);
+    if (number < 0) {
+        number = fonts.size();
+        fonts.append(font);
+    }
+    return int(number);
+}
+
 // The lines of a finished layout as glyph runs, with where each line's text
 // starts.
 Piece pieceOf(const QString& text, const QTextLayout& layout) {
@@ -115,8 +127,9 @@ Piece pieceOf(const QString& text, const QTextLayout& layout) {
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);
         for (const QGlyphRun& run : line.glyphRuns()) {
+            const QRawFont font = run.rawFont();
             piece.runs.append(
-                Piece::Run{run.rawFont(), run.flags(), run.glyphIndexes(), run.positions()});
+                Piece::Run{font, numberOf(font), run.flags(), run.glyphIndexes(), run.positions()});
         }
         piece.lines.append(Piece::Line{line.textStart(), line.textLength(),
                                        QPointF(line.x(), line.y() + line.ascent())});
@@ -204,38 +217,41 @@ void drawElided(const QVarLengthArray<const LaidParagraph*, 4>& paragraphs, cons
     }
 }
 
+size_t hashOf(QStringView text, const Frame& f) {
+    return qHashMulti(0, text, f.size, f.bold, int(f.alignment), f.firstLineHeadIndent,
+                      f.headIndent, int(f.wrapMode), f.width, f.scale, f.keepsBaseline,
+                      f.boxHeight.value_or(-1), f.firstLine);
+}
+
+// The hash goes with the key: finding an entry then looks into no other
+// entry's text.
 struct ParagraphKey {
+    size_t hash;
     QString text;
     Frame frame;
 };
 
 // Looked up without a copy of the paragraph's text.
 struct ParagraphView {
+    size_t hash;
     QStringView text;
     const Frame& frame;
 };
 
 struct ParagraphKeyHash {
     using is_transparent = void;
-    size_t operator()(const ParagraphView& key) const {
-        const Frame& f = key.frame;
-        return qHashMulti(0, key.text, f.size, f.bold, int(f.alignment), f.firstLineHeadIndent,
-                          f.headIndent, int(f.wrapMode), f.width, f.scale, f.keepsBaseline,
-                          f.boxHeight.value_or(-1), f.firstLine);
-    }
-    size_t operator()(const ParagraphKey& key) const {
-        return (*this)(ParagraphView{key.text, key.frame});
-    }
+    size_t operator()(const ParagraphView& key) const { return key.hash; }
+    size_t operator()(const ParagraphKey& key) const { return key.hash; }
 };
 
 struct ParagraphKeyEqual {
     using is_transparent = void;
-    static ParagraphView view(const ParagraphKey& key) { return {key.text, key.frame}; }
+    static ParagraphView view(const ParagraphKey& key) { return {key.hash, key.text, key.frame}; }
     static ParagraphView view(const ParagraphView& key) { return key; }
     template <typename A, typename B> bool operator()(const A& a, const B& b) const {
         const ParagraphView x = view(a);
         const ParagraphView y = view(b);
-        return x.frame == y.frame && x.text == y.text;
+        return x.hash == y.hash && x.frame == y.frame && x.text == y.text;
     }
 };
 
@@ -341,10 +357,12 @@ const LaidParagraph& paragraphIn(Cache::Paragraphs* cache, const QString& text, 
         own.push_back(std::make_unique<LaidParagraph>(layOutParagraph(partText(), frame)));
         return *own.back();
     }
-    auto it = cache->laid.find(ParagraphView{part, frame});
+    const size_t hash = hashOf(part, frame);
+    auto it = cache->laid.find(ParagraphView{hash, part, frame});
     if (it == cache->laid.end()) {
         const QString copy = partText();
-        it = cache->laid.emplace(ParagraphKey{copy, frame}, layOutParagraph(copy, frame)).first;
+        it = cache->laid.emplace(ParagraphKey{hash, copy, frame}, layOutParagraph(copy, frame))
+                 .first;
     }
     return it->second;
 }

@@ -33,6 +33,7 @@ struct Piece {
     // to be drawn without taking the run apart each time.
     struct Run {
         QRawFont font;
+        int fontNumber = 0; // the same for the same font, quicker to compare
         QGlyphRun::GlyphRunFlags flags;
         QList<quint32> glyphs;
         QList<QPointF> positions;

@@ -2,6 +2,7 @@
 
 #include "platform/IcuText.h"
 
+#include <unicode/basictz.h>
 #include <unicode/decimfmt.h>
 #include <unicode/listformatter.h>
 #include <unicode/locid.h>
@@ -10,10 +11,12 @@
 #include <unicode/numfmt.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
+#include <unicode/tztrans.h>
 #include <unicode/unistr.h>
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 using IcuText::fromIcu;
@@ -22,6 +25,11 @@ namespace Formatting {
 
 struct PatternFormatter::Impl {
     std::unique_ptr<icu::SimpleDateFormat> format;
+    // The zone's offset found last and the stretch of time from one of the
+    // zone's transitions to the next in which it holds (UTC milliseconds).
+    int32_t offset = 0;
+    double from = 0;
+    double until = 0;
 };
 
 PatternFormatter::PatternFormatter(const QString& pattern, const QByteArray& locale)
@@ -47,15 +55,33 @@ QString PatternFormatter::format(Date date) const {
 
 double PatternFormatter::wallClockMilliseconds(Date date) const {
     const double utc = date.unixSeconds() * 1000.0;
-    if (!m_impl->format) {
+    Impl& impl = *m_impl;
+    if (!impl.format) {
         return std::nan("");
     }
+    // Added as the formatter's calendar adds them.
+    if (utc >= impl.from && utc < impl.until) {
+        return utc + impl.offset;
+    }
+    const icu::TimeZone& zone = impl.format->getTimeZone();
     UErrorCode status = U_ZERO_ERROR;
     int32_t raw = 0;
     int32_t daylight = 0;
-    m_impl->format->getTimeZone().getOffset(utc, false, raw, daylight, status);
-    // Added as the formatter's calendar adds them.
-    return U_SUCCESS(status) ? utc + (raw + daylight) : std::nan("");
+    zone.getOffset(utc, false, raw, daylight, status);
+    if (U_FAILURE(status)) {
+        return std::nan("");
+    }
+    impl.offset = raw + daylight;
+    impl.from = impl.until = 0;
+    if (const auto* transitions = dynamic_cast<const icu::BasicTimeZone*>(&zone)) {
+        constexpr double unbounded = std::numeric_limits<double>::infinity();
+        icu::TimeZoneTransition previous;
+        icu::TimeZoneTransition next;
+        impl.from = transitions->getPreviousTransition(utc, true, previous) ? previous.getTime()
+                                                                            : -unbounded;
+        impl.until = transitions->getNextTransition(utc, false, next) ? next.getTime() : unbounded;
+    }
+    return utc + impl.offset;
 }
 
 struct CurrencyFormatter::Impl {
