@@ -7,6 +7,11 @@ namespace {
 // QDateTime keeps whole milliseconds; carry the rest over so nothing is lost.
 double belowMillisecond(Date date) {
     const double ms = date.unixSeconds() * 1000.0;
+    // Beyond the limit the conversion saturated and there is nothing to carry
+    // (and a huge value times 1000 may not even be finite).
+    if (!(std::fabs(ms) < Date::dateTimeLimitMilliseconds)) {
+        return 0;
+    }
     return (ms - std::floor(ms)) / 1000.0;
 }
 
@@ -18,10 +23,13 @@ Date startOfDay(Date date) {
     return Date::fromDateTime(date.toDateTime().date().startOfDay());
 }
 
-bool isSameDay(Date a, Date b) { return a.toDateTime().date() == b.toDateTime().date(); }
+bool isSameDay(Date a, Date b) {
+    return a.toDateTime().date() == b.toDateTime().date();
+}
 
 Date addingDays(Date date, int days) {
-    return Date::fromDateTime(date.toDateTime().addDays(days)).addingSeconds(belowMillisecond(date));
+    return Date::fromDateTime(date.toDateTime().addDays(days))
+        .addingSeconds(belowMillisecond(date));
 }
 
 Date addingMonths(Date date, int months) {
