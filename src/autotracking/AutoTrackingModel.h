@@ -87,6 +87,7 @@ private:
     void loadData();
     void saveData();
     bool keepUnreadableValueAside();
+    void reportUnreadableValue(const QByteArray& value);
 
     bool m_isTracking = false;
     QList<DailyAppUsage> m_dailyUsageData;
@@ -97,6 +98,8 @@ private:
     FrontmostApplicationProvider& m_provider;
     UserDefaults& m_defaults;
     UsageDataCodec m_codec;
-    // The stored value that could not be read, kept until it has been set aside.
+    // The stored value that could not be read, kept until it has been set aside
+    // under the name the user was told.
     std::optional<QByteArray> m_unreadableValue;
+    QString m_unreadableKeptAs;
 };

@@ -1,5 +1,6 @@
 #include "customers/UserProfile.h"
 
+#include "platform/AtomicFileWriter.h"
 #include "platform/Console.h"
 #include "platform/Json.h"
 #include "platform/Paths.h"
@@ -95,12 +96,15 @@ UserProfile::UserProfile() {
     if (logoPath.isEmpty()) {
         print(QStringLiteral("Fehler beim Laden des Logos: ") + error);
         logoUnreadable = true;
-    } else if (QFileInfo::exists(logoPath)) {
-        if (const auto bytes = Files::readAll(logoPath, &error)) {
-            m_logoData = *bytes;
-        } else {
-            print(QStringLiteral("Fehler beim Laden des Logos: ") + error);
-            logoUnreadable = true;
+    } else {
+        AtomicFileWriter::removeLeftovers(logoPath);
+        if (QFileInfo::exists(logoPath)) {
+            if (const auto bytes = Files::readAll(logoPath, &error)) {
+                m_logoData = *bytes;
+            } else {
+                print(QStringLiteral("Fehler beim Laden des Logos: ") + error);
+                logoUnreadable = true;
+            }
         }
     }
     if (logoUnreadable) {
@@ -239,7 +243,12 @@ void UserProfile::saveProfileData() {
         print(QStringLiteral("Error saving profile data: ") + encoder.error());
         return;
     }
-    m_unreadableProfile.beforeReplacing(path);
+    // An unreadable file that could not be set aside must not be replaced.
+    if (!m_unreadableProfile.beforeReplacing(path)) {
+        print(QStringLiteral("Error saving profile data: the unreadable file %1 was kept in place")
+                  .arg(path));
+        return;
+    }
     if (!Files::writeAtomically(path, encoder.bytes(), &error)) {
         print(QStringLiteral("Error saving profile data: ") + error);
         return;
@@ -257,6 +266,7 @@ void UserProfile::loadProfileData() {
         print(QStringLiteral("Error loading profile data: ") + error);
         return;
     }
+    AtomicFileWriter::removeLeftovers(path);
     if (!QFileInfo::exists(path)) {
         return;
     }
@@ -264,7 +274,7 @@ void UserProfile::loadProfileData() {
     Json::Document document;
     if (!bytes || !document.parse(*bytes, &error)) {
         print(QStringLiteral("Error loading profile data: ") + error);
-        m_unreadableProfile.markUnreadable();
+        m_unreadableProfile.reportUnreadable(path);
         return;
     }
     Json::Reader reader;
@@ -291,7 +301,7 @@ void UserProfile::loadProfileData() {
     const double logoHeight = object.number("logoHeight");
     if (!object.ok()) {
         print(QStringLiteral("Error loading profile data: ") + reader.error());
-        m_unreadableProfile.markUnreadable();
+        m_unreadableProfile.reportUnreadable(path);
         return;
     }
     m_companyName = companyName;

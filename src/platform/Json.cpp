@@ -125,8 +125,16 @@ std::optional<QUuid> parseUuid(std::string_view text) {
 }
 
 QString Path::text() const {
-    QString out;
-    for (const Path* p = this; p; p = p->parent) {
+    // A place over a thousand levels deep would make a line of kilobytes: the
+    // outermost levels say where the trouble starts.
+    constexpr int shownLevels = 8;
+    const int skipped = depth() - shownLevels;
+    const Path* outer = this;
+    for (int i = 0; i < skipped; ++i) {
+        outer = outer->parent;
+    }
+    QString out = skipped > 0 ? QStringLiteral("…") : QString();
+    for (const Path* p = outer; p; p = p->parent) {
         if (p->key) {
             out.prepend(QStringLiteral(".") + QString::fromLatin1(p->key));
         } else if (p->index >= 0) {

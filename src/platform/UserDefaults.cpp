@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFileWriter.h"
 #include "platform/Console.h"
+#include "platform/FileNotices.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 
@@ -183,15 +184,25 @@ void UserDefaults::loadAll() {
     if (m_folder.isEmpty()) {
         return;
     }
+    // Nothing of this store is being written yet: what an interrupted write
+    // left behind belongs to no one.
+    AtomicFileWriter::removeLeftoversIn(m_folder);
     const QDir dir(m_folder);
-    const QStringList names = dir.entryList(QDir::Files | QDir::NoDotAndDotDot);
+    // FIFOs and devices too, so that they are reported rather than passed over.
+    const QStringList names = dir.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& name : names) {
         if (name.startsWith(QLatin1Char('.')) || name.contains(QLatin1Char('.'))) {
             continue; // temporary files of an interrupted write, or files set aside
         }
         QString error;
-        const auto bytes = Files::readAll(dir.filePath(name), &error);
+        const QString path = dir.filePath(name);
+        const auto bytes = Files::readAll(path, &error);
         if (!bytes) {
+            Console::printLine(
+                QStringLiteral("Error reading user default %1: %2").arg(path, error));
+            if (Files::isSpecialFile(path)) {
+                FileNotices::instance().report(path, QString());
+            }
             continue;
         }
         const qsizetype newline = bytes->indexOf('\n');
