@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/ContentView.h"
+#include "app/FileNoticeAlert.h"
 #include "app/Popover.h"
 #include "app/StateReport.h"
 #include "platform/Appearance.h"
@@ -34,6 +35,8 @@ void AppDelegate::applicationDidFinishLaunching() {
     QApplication::setPalette(CustomStyles::palette(Appearance::systemPrefersDark()));
     m_contentView = new ContentView(1, AppSettings::shared());
     m_popover = new Popover(m_contentView);
+    // Files that could not be read at start are told over the popover.
+    new FileNoticeAlert(m_popover, this);
     m_stateReport = StateReport::fromEnvironment(this, m_popover, m_contentView);
 
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
