@@ -8,6 +8,7 @@
 #include "platform/UserDefaults.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -60,7 +61,19 @@ KorvanstellApp::KorvanstellApp(QApplication& application)
     LogoPickerWindow::install();
 }
 
-KorvanstellApp::~KorvanstellApp() = default;
+// Windows end here, before the application object: one still open at the end
+// (the logo picker, a day window) would otherwise be deleted by a static
+// destructor after QApplication is gone, which crashes on the way out.
+KorvanstellApp::~KorvanstellApp() {
+    m_appDelegate.reset();
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        windows.append(window);
+    }
+    for (const QPointer<QWidget>& window : windows) {
+        delete window.data(); // null when a parent window took it along
+    }
+}
 
 int KorvanstellApp::run() {
     quitOnTerminationSignals(&m_application);

@@ -6,6 +6,7 @@
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
@@ -118,7 +119,11 @@ UserProfile::UserProfile() {
 }
 
 UserProfile::~UserProfile() {
-    delete m_logoPickerWindow.data();
+    // A window may only go while the application object exists; the app
+    // closes its windows before that, so here one is left only without it.
+    if (QCoreApplication::instance()) {
+        delete m_logoPickerWindow.data();
+    }
 }
 
 void UserProfile::assign(QString& field, const QString& value) {

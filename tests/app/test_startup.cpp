@@ -3,7 +3,9 @@
 #include "app/AppDelegate.h"
 #include "app/ContentView.h"
 #include "app/FileNoticeAlert.h"
+#include "app/KorvanstellApp.h"
 #include "app/Popover.h"
+#include "customers/UserProfile.h"
 #include "platform/Console.h"
 #include "platform/FileNotices.h"
 #include "store/AppSettings.h"
@@ -13,9 +15,12 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QtTest>
 
+#include <csignal>
+#include <cstdio>
 #include <sys/stat.h>
 
 // What the user meets when the app starts: files that could not be read are
@@ -29,6 +34,8 @@ private Q_SLOTS:
 
     void unreadableFilesAreToldOnceOverThePopover();
     void noticeWhileThePopoverIsOpenIsShownAtOnce();
+    void endingWithTheLogoPickerOpenIsClean_data();
+    void endingWithTheLogoPickerOpenIsClean();
 
 private:
     std::unique_ptr<TestHome> m_home;
@@ -154,5 +161,66 @@ void StartupTest::noticeWhileThePopoverIsOpenIsShownAtOnce() {
     QTRY_VERIFY(!visibleAlert());
 }
 
-QTEST_MAIN(StartupTest)
+namespace {
+
+// The child: the app's own start-up, with the logo picker opened the way the
+// profile screen opens it. It says when the picker is on screen.
+const char* const childVariable = "PLUMEWARDEN_TEST_START_WITH_LOGO_PICKER";
+
+int runAppWithLogoPicker(int argc, char** argv) {
+    QApplication application(argc, argv);
+    KorvanstellApp app(application);
+    QTimer::singleShot(0, [] { UserProfile::shared().loadLogoFromFile(); });
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&poll] {
+        auto* window = qobject_cast<QWidget*>(UserProfile::shared().logoPickerWindow());
+        if (window && window->isVisible()) {
+            poll.stop();
+            std::puts("picker open");
+            std::fflush(stdout);
+        }
+    });
+    poll.start(10);
+    return app.run();
+}
+
+} // namespace
+
+void StartupTest::endingWithTheLogoPickerOpenIsClean_data() {
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM (kill, logout)") << int(SIGTERM);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+    QTest::newRow("SIGINT") << int(SIGINT);
+}
+
+void StartupTest::endingWithTheLogoPickerOpenIsClean() {
+    QFETCH(int, signal);
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(childVariable), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(child.waitForStarted());
+    QByteArray output;
+    QTRY_VERIFY_WITH_TIMEOUT((output += child.readAllStandardOutput()).contains("picker open") ||
+                                 child.state() != QProcess::Running,
+                             20000);
+    QVERIFY2(child.state() == QProcess::Running, output.constData());
+    ::kill(pid_t(child.processId()), signal);
+    QVERIFY(child.waitForFinished(10000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit); // a crash is a CrashExit
+    QCOMPARE(child.exitCode(), 0);
+}
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsSet(childVariable)) {
+        return runAppWithLogoPicker(argc, argv);
+    }
+    QApplication application(argc, argv);
+    StartupTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "test_startup.moc"
