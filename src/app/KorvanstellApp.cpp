@@ -1,6 +1,7 @@
 #include "app/KorvanstellApp.h"
 
 #include "app/AppDelegate.h"
+#include "app/SingleInstance.h"
 #include "customers/LogoPickerWindow.h"
 #include "ui/CustomStyles.h"
 #include "ui/Icons.h"
@@ -50,6 +51,7 @@ void quitOnTerminationSignals(QObject* context) {
 
 KorvanstellApp::KorvanstellApp(QApplication& application)
     : m_application(application)
+    , m_singleInstance(std::make_unique<SingleInstance>())
     , m_appDelegate(std::make_unique<AppDelegate>()) {
     QApplication::setApplicationName(QStringLiteral("Plumewarden"));
     QApplication::setApplicationDisplayName(QStringLiteral("Zeiterfassung"));
@@ -76,6 +78,16 @@ KorvanstellApp::~KorvanstellApp() {
 }
 
 int KorvanstellApp::run() {
+    switch (m_singleInstance->claim()) {
+    case SingleInstance::Outcome::first:
+        break;
+    case SingleInstance::Outcome::handedOver:
+        return 0;
+    case SingleInstance::Outcome::unanswered:
+        return 1;
+    }
+    QObject::connect(m_singleInstance.get(), &SingleInstance::showRequested, m_appDelegate.get(),
+                     &AppDelegate::showPopover);
     quitOnTerminationSignals(&m_application);
     QObject::connect(&m_application, &QCoreApplication::aboutToQuit, &m_application,
                      [] { UserDefaults::standard().synchronize(); });

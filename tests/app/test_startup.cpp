@@ -5,6 +5,7 @@
 #include "app/FileNoticeAlert.h"
 #include "app/KorvanstellApp.h"
 #include "app/Popover.h"
+#include "app/SingleInstance.h"
 #include "customers/UserProfile.h"
 #include "platform/Console.h"
 #include "platform/FileNotices.h"
@@ -34,6 +35,8 @@ private Q_SLOTS:
 
     void unreadableFilesAreToldOnceOverThePopover();
     void noticeWhileThePopoverIsOpenIsShownAtOnce();
+    void showRequestBringsUpTheWindowWithoutATray();
+    void instanceSocketIsTheUsersAlone();
     void endingWithTheLogoPickerOpenIsClean_data();
     void endingWithTheLogoPickerOpenIsClean();
 
@@ -159,6 +162,43 @@ void StartupTest::noticeWhileThePopoverIsOpenIsShownAtOnce() {
     QVERIFY(alertText(visibleAlert()).contains(QStringLiteral("autoTrackingData2")));
     visibleAlert()->buttons().first()->click();
     QTRY_VERIFY(!visibleAlert());
+}
+
+void StartupTest::showRequestBringsUpTheWindowWithoutATray() {
+    AppDelegate delegate;
+    delegate.applicationDidFinishLaunching(); // off screen there is no tray
+    delegate.showPopover();                   // asked before the tray is given up: it waits
+    QTRY_VERIFY_WITH_TIMEOUT(delegate.popover()->isVisible(), 5000);
+    delegate.popover()->hide();
+    delegate.showPopover();
+    QVERIFY(delegate.popover()->isVisible());
+    QVERIFY(delegate.popover()->width() > 0 && delegate.popover()->height() > 0);
+    delegate.popover()->hide();
+}
+
+void StartupTest::instanceSocketIsTheUsersAlone() {
+    QTemporaryDir runtime;
+    QVERIFY(QFile::setPermissions(runtime.path(),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    {
+        SingleInstance instance;
+        QCOMPARE(instance.claim(), SingleInstance::Outcome::first);
+        const QString socket = SingleInstance::socketPath();
+        QCOMPARE(QFileInfo(socket).absolutePath(), runtime.path());
+        struct stat info = {};
+        QCOMPARE(::stat(QFile::encodeName(socket).constData(), &info), 0);
+        QVERIFY(S_ISSOCK(info.st_mode));
+        QCOMPARE(info.st_uid, ::getuid());
+        QCOMPARE(info.st_mode & 077, 0u); // neither group nor others
+        QVERIFY(QFileInfo::exists(SingleInstance::lockFilePath()));
+        // Another home is another instance, with a socket of its own.
+        const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", config + "-other");
+        QVERIFY(SingleInstance::socketPath() != socket);
+        qputenv("XDG_CONFIG_HOME", config);
+    }
+    qunsetenv("XDG_RUNTIME_DIR");
 }
 
 namespace {
