@@ -26,8 +26,8 @@ QString paragraph(const FileNotices::Notice& notice) {
             .arg(where);
     }
     return QStringLiteral("%1 konnte nicht gelesen werden; Plumewarden hat ohne ihren Inhalt "
-                          "begonnen. Sie geht nicht verloren: Bevor neue Daten gespeichert "
-                          "werden, wird sie unverändert im selben Ordner aufbewahrt als %2.")
+                          "begonnen. Sie bleibt erhalten: Vor dem nächsten Speichern wird sie "
+                          "unverändert aufbewahrt als %2.")
         .arg(where, quoted(QFileInfo(notice.keptAs).fileName()));
 }
 
