@@ -39,6 +39,18 @@ constexpr SymbolFile symbolFiles[] = {
     {"arrow.up", "arrow-up-outline"},
     {"folder", "folder-outline"},
     {"doc", "file-outline"},
+    {"plus", "plus-outline"},
+    {"xmark.circle", "circle-x-outline"},
+    {"person.crop.circle.badge.questionmark", "user-question-outline"},
+    {"location", "location-outline"},
+    {"envelope", "mail-outline"},
+    {"phone", "phone-outline"},
+    {"photo", "photo-outline"},
+    {"banknote", "cash-banknote-outline"},
+    {"archivebox.fill", "archive-filled"},
+    {"calendar", "calendar-outline"},
+    {"chevron.right", "chevron-right-outline"},
+    {"chevron.down", "chevron-down-outline"},
 };
 
 const QByteArray& svgSource(const QString& path) {

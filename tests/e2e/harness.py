@@ -647,6 +647,21 @@ class App:
         """The screen, or just the area of `node` (a window or control)."""
         return self.session.screenshot(name, crop=extents(node) if node is not None else None)
 
+    def window_rect(self, title):
+        """(x, y, width, height) of the app's visible X window with that title, as the
+        X server has it (the accessibility tree places some frameless windows at 0,0)."""
+        out = self.session.xdotool("search", "--all", "--onlyvisible", "--pid", self.process.pid,
+                                   "--name", "^%s$" % title, check=False)
+        found = [g for g in (self.window_geometry(w) for w in out.split()) if g]
+        if not found:
+            fail("no visible window titled %r" % title)
+        # Qt may give helper windows the same title: the largest is the window.
+        return max(found, key=lambda g: g[2] * g[3])
+
+    def screenshot_window(self, name, title):
+        """Just the app's window with that title."""
+        return self.session.screenshot(name, crop=self.window_rect(title))
+
 
 def _has_locale(name):
     try:
