@@ -51,6 +51,8 @@ constexpr SymbolFile symbolFiles[] = {
     {"calendar", "calendar-outline"},
     {"chevron.right", "chevron-right-outline"},
     {"chevron.down", "chevron-down-outline"},
+    {"text.badge.checkmark", "list-check-outline"},
+    {"square.and.arrow.down", "download-outline"},
 };
 
 const QByteArray& svgSource(const QString& path) {
