@@ -1,7 +1,8 @@
-// The tracker's costs: a tick while the same application stays in front, and a
-// change of application (filing the session and writing the whole history)
-// with a month and with a year of recorded usage: 200 changes a day between
-// 30 applications, each session with its own icon of about 1 KB.
+// The tracker's costs: a tick while the same application stays in front, a
+// change of application (filing the session and writing the whole history),
+// a new manager over the stored history and the memory it holds, with a month
+// and with a year of recorded usage: 400 changes a day between 30
+// applications, each session with its own copy of an icon of about 1 KB.
 #include "autotracking/AutoTrackingModel.h"
 #include "autotracking/FrontmostApplication.h"
 #include "autotracking/UsageDataJson.h"
@@ -23,13 +24,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
 namespace {
 
 constexpr int applications = 30;
-constexpr int switchesPerDay = 200;
+constexpr int switchesPerDay = 400;
 
 class BenchProvider final : public FrontmostApplicationProvider {
 public:
@@ -103,29 +105,49 @@ QList<DailyAppUsage> makeHistory(int days, const QList<QByteArray>& icons) {
     return history;
 }
 
+void setBenchNow() {
+    Clock::setNow(Date::fromDateTime(QDateTime(QDate(2026, 3, 5), QTime(9, 0))));
+}
+
+// Writes `days` of history and the switch (on) into the store in `folder`.
+void storeHistory(const QString& folder, int days, const QList<QByteArray>& icons = makeIcons()) {
+    setBenchNow();
+    UserDefaults defaults(folder);
+    QByteArray json;
+    QString error;
+    UsageDataCodec().encode(makeHistory(days, icons), &json, &error);
+    defaults.setData(AutoTrackingManager::dataKey, json);
+    defaults.setBool(AutoTrackingManager::enabledKey, true);
+}
+
+// The disk has written out what the store wrote, as it has between two real
+// changes of application minutes apart.
+void settle(UserDefaults& defaults, const QString& folder) {
+    defaults.synchronize(); // the previous write, on its own thread
+    QFile file(folder + QStringLiteral("/") + AutoTrackingManager::dataKey);
+    if (file.open(QIODevice::ReadOnly)) {
+        ::fdatasync(file.handle());
+    }
+}
+
 // A tracker that has `days` of history in its store and the switch on.
 struct Setup {
     QTemporaryDir dir;
     std::unique_ptr<UserDefaults> defaults;
     BenchProvider provider;
     std::unique_ptr<AutoTrackingManager> manager;
-    qsizetype storedBytes = 0;
 
     explicit Setup(int days, FrontmostApplicationProvider* other = nullptr) {
-        Clock::setNow(Date::fromDateTime(QDateTime(QDate(2026, 3, 5), QTime(9, 0))));
+        storeHistory(dir.path(), days);
+        setBenchNow();
         provider.icons = makeIcons();
         defaults = std::make_unique<UserDefaults>(dir.path());
-        QByteArray json;
-        QString error;
-        UsageDataCodec().encode(makeHistory(days, provider.icons), &json, &error);
-        storedBytes = json.size();
-        defaults->setData(AutoTrackingManager::dataKey, json);
-        defaults->setBool(AutoTrackingManager::enabledKey, true);
         manager = std::make_unique<AutoTrackingManager>(other ? *other : provider, defaults.get());
     }
     qsizetype currentStoredBytes() const {
         return defaults->data(AutoTrackingManager::dataKey).value_or(QByteArray()).size();
     }
+    void settle() { ::settle(*defaults, dir.path()); }
 };
 
 void BM_TickSameApplication(benchmark::State& state) {
@@ -189,11 +211,7 @@ void switchApplications(benchmark::State& state, bool flushBetween) {
     for (auto _ : state) {
         if (flushBetween) {
             state.PauseTiming();
-            setup.defaults->synchronize(); // the previous write, on its own thread
-            QFile file(setup.dir.filePath(AutoTrackingManager::dataKey));
-            if (file.open(QIODevice::ReadOnly)) {
-                ::fdatasync(file.handle());
-            }
+            setup.settle();
             state.ResumeTiming();
         }
         Clock::advance(20);
@@ -216,8 +234,8 @@ BENCHMARK(BM_SwitchApplication)
 BENCHMARK(BM_SwitchApplication)
     ->Arg(365)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5)
-    ->Repetitions(3)
+    ->Iterations(20)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 void BM_SwitchApplicationBackToBack(benchmark::State& state) {
@@ -281,6 +299,112 @@ void BM_LoadHistory(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadHistory)->Arg(30)->Arg(365)->Unit(benchmark::kMillisecond);
+
+// The section shown again: a new manager over the value the last one wrote,
+// the switch on (so it samples and writes at once).
+void BM_SecondManager(benchmark::State& state) {
+    Setup setup(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        setup.manager.reset();
+        setup.settle();
+        state.ResumeTiming();
+        setup.manager = std::make_unique<AutoTrackingManager>(setup.provider, setup.defaults.get());
+    }
+    state.counters["days"] = double(setup.manager->dailyUsageData().size());
+}
+BENCHMARK(BM_SecondManager)
+    ->Arg(365)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+double residentMB() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(::sysconf(_SC_PAGESIZE)) / 1e6 : 0;
+}
+
+double peakResidentMB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:")) {
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1e3;
+        }
+    }
+    return 0;
+}
+
+// Runs `work` in a child process, whose heap holds nothing of earlier work,
+// and returns what it wrote into the pipe. The child has no threads: nothing
+// in it may paint (QPainter waits for its thread pool).
+template <class Work> QByteArray inChild(Work work) {
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        return {};
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        const QByteArray result = work();
+        [[maybe_unused]] const auto written = ::write(fds[1], result.constData(), result.size());
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    QByteArray result;
+    char buffer[256];
+    ssize_t got;
+    while ((got = ::read(fds[0], buffer, sizeof buffer)) > 0) {
+        result.append(buffer, got);
+    }
+    ::close(fds[0]);
+    ::waitpid(child, nullptr, 0);
+    return result;
+}
+
+// What a year adds to the process: the store opened over it and a manager
+// that has read it, switched on and written once. The history is made and
+// measured in processes of their own, so no freed memory of its making is
+// used again unseen.
+void BM_ResidentMemory(benchmark::State& state) {
+    QTemporaryDir dir;
+    const int days = int(state.range(0));
+    const QList<QByteArray> icons = makeIcons();
+    inChild([&] {
+        storeHistory(dir.path(), days, icons);
+        return QByteArray();
+    });
+    for (auto _ : state) {
+        const QList<QByteArray> figures = inChild([&] {
+                                              setBenchNow();
+                                              BenchProvider provider;
+                                              provider.icons = icons;
+                                              const double before = residentMB();
+                                              UserDefaults defaults(dir.path());
+                                              AutoTrackingManager manager(provider, &defaults);
+                                              defaults.synchronize();
+                                              return QByteArray::number(residentMB() - before) +
+                                                     ' ' + QByteArray::number(peakResidentMB());
+                                          }).split(' ');
+        if (figures.size() == 2) {
+            state.counters["added_MB"] = figures[0].toDouble();
+            state.counters["peak_MB"] = figures[1].toDouble();
+        }
+    }
+}
+BENCHMARK(BM_ResidentMemory)
+    ->Arg(365)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

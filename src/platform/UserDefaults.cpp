@@ -83,7 +83,7 @@ public:
     struct Change {
         QByteArray header; // empty: remove the file
         QByteArray payload;
-        QList<QByteArray> pieces; // written after the payload
+        UserDefaults::Pieces pieces; // written after the payload
     };
 
     ~Writer() {
@@ -152,21 +152,23 @@ private:
         // Many small pieces go out in larger writes.
         constexpr qsizetype bufferSize = 1024 * 1024;
         QByteArray buffer;
-        for (const QByteArray& piece : change.pieces) {
-            if (!ok) {
-                break;
-            }
-            if (buffer.size() + piece.size() > bufferSize && !buffer.isEmpty()) {
-                ok = file.write(buffer.constData(), buffer.size());
-                buffer.clear();
-            }
-            if (piece.size() >= bufferSize) {
-                ok = ok && file.write(piece.constData(), piece.size());
-            } else {
-                if (buffer.capacity() < bufferSize) {
-                    buffer.reserve(bufferSize);
+        for (const QList<QByteArray>& group : change.pieces) {
+            for (const QByteArray& piece : group) {
+                if (!ok) {
+                    break;
                 }
-                buffer.append(piece);
+                if (buffer.size() + piece.size() > bufferSize && !buffer.isEmpty()) {
+                    ok = file.write(buffer.constData(), buffer.size());
+                    buffer.clear();
+                }
+                if (piece.size() >= bufferSize) {
+                    ok = ok && file.write(piece.constData(), piece.size());
+                } else {
+                    if (buffer.capacity() < bufferSize) {
+                        buffer.reserve(bufferSize);
+                    }
+                    buffer.append(piece);
+                }
             }
         }
         ok = ok && file.write(buffer.constData(), buffer.size()) && file.commit();
@@ -257,7 +259,8 @@ void UserDefaults::loadAll() {
 
 std::optional<QByteArray> UserDefaults::readFromFile(const QString& key) const {
     QFile file(pathFor(key));
-    if (file.open(QIODevice::ReadOnly) && file.readLine(128) == magic + kindName(Kind::Data) + '\n') {
+    if (file.open(QIODevice::ReadOnly) &&
+        file.readLine(128) == magic + kindName(Kind::Data) + '\n') {
         QByteArray payload = file.readAll();
         if (file.error() == QFileDevice::NoError) {
             return payload;
@@ -300,13 +303,17 @@ std::optional<QByteArray> UserDefaults::data(const QString& key) const {
     }
     if (!v->pieces.isEmpty()) {
         qsizetype size = 0;
-        for (const QByteArray& piece : v->pieces) {
-            size += piece.size();
+        for (const QList<QByteArray>& group : v->pieces) {
+            for (const QByteArray& piece : group) {
+                size += piece.size();
+            }
         }
         QByteArray joined;
         joined.reserve(size);
-        for (const QByteArray& piece : v->pieces) {
-            joined.append(piece);
+        for (const QList<QByteArray>& group : v->pieces) {
+            for (const QByteArray& piece : group) {
+                joined.append(piece);
+            }
         }
         return joined;
     }
@@ -390,7 +397,7 @@ bool UserDefaults::store(const QString& key, Value value) {
         break;
     }
     const Kind kind = value.kind;
-    QList<QByteArray> pieces = value.pieces;
+    Pieces pieces = value.pieces;
     value.generation = nextGeneration();
     m_values.insert(key, std::move(value));
     if (m_folder.isEmpty()) {
@@ -429,7 +436,7 @@ bool UserDefaults::setBool(const QString& key, bool value) {
     return store(key, std::move(v));
 }
 
-bool UserDefaults::setDataPieces(const QString& key, QList<QByteArray> pieces) {
+bool UserDefaults::setDataPieces(const QString& key, Pieces pieces) {
     Value v;
     v.kind = Kind::Data;
     v.pieces = std::move(pieces);

@@ -53,10 +53,13 @@ public:
     bool setString(const QString& key, const QString& value);
     bool setDouble(const QString& key, double value);
     bool setBool(const QString& key, bool value);
-    // Data given as pieces whose concatenation is the value. They are kept and
-    // written as they are, never joined (data() joins them), so pieces the
-    // caller keeps as well cost no memory twice.
-    bool setDataPieces(const QString& key, QList<QByteArray> pieces);
+    // Data given in pieces, grouped: the value is every piece of every group in
+    // order. They are kept and written as they are, never joined (data() joins
+    // them), so pieces the caller keeps as well cost no memory twice, and a
+    // caller that keeps its groups hands over a changed value by changing only
+    // the groups that changed.
+    using Pieces = QList<QList<QByteArray>>;
+    bool setDataPieces(const QString& key, Pieces pieces);
     void remove(const QString& key);
 
     // Changes with every setting, removal or loading of the key's value and is
@@ -75,8 +78,8 @@ private:
     struct Value {
         Kind kind = Kind::Data;
         QByteArray data;
-        QList<QByteArray> pieces; // data set in pieces
-        bool inFile = false;      // data not read yet
+        Pieces pieces;       // data set in pieces
+        bool inFile = false; // data not read yet
         QString text;
         double number = 0;
         bool boolean = false;

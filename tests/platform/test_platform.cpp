@@ -279,11 +279,11 @@ void PlatformTest::userDefaultsWritesTheLatestOfQuickChanges() {
 void PlatformTest::userDefaultsLargeDataInPiecesAndFiles() {
     TestHome home;
     const QString key = QStringLiteral("history");
-    QList<QByteArray> pieces;
+    UserDefaults::Pieces pieces(30);
     QByteArray whole;
     for (int i = 0; i < 3000; ++i) {
-        pieces.append(QByteArray(700 + i % 13, char('a' + i % 26)));
-        whole.append(pieces.last());
+        pieces[i / 100].append(QByteArray(700 + i % 13, char('a' + i % 26)));
+        whole.append(pieces[i / 100].last());
     }
     QVERIFY(whole.size() > UserDefaults::largeValueSize);
     quint64 generation = 0;
@@ -304,7 +304,8 @@ void PlatformTest::userDefaultsLargeDataInPiecesAndFiles() {
     QCOMPARE(*reopened.data(key), whole); // from the file
     QCOMPARE(*reopened.data(QStringLiteral("small")), QByteArrayLiteral("s"));
     QCOMPARE(reopened.generation(key), loaded);
-    reopened.setDataPieces(key, {QByteArrayLiteral("[]")});
+    reopened.setDataPieces(key, {{QByteArrayLiteral("[")}, {}, {QByteArrayLiteral("]")}});
+    QCOMPARE(*reopened.data(key), QByteArrayLiteral("[]"));
     QVERIFY(reopened.generation(key) > loaded);
     reopened.remove(key);
     QCOMPARE(reopened.generation(key), quint64(0));
