@@ -39,6 +39,11 @@ constexpr SymbolFile symbolFiles[] = {
     {"arrow.up", "arrow-up-outline"},
     {"folder", "folder-outline"},
     {"doc", "file-outline"},
+    {"chevron.left", "chevron-left-outline"},
+    {"chevron.right", "chevron-right-outline"},
+    {"circle.fill", "circle-filled"},
+    {"circle", "circle-outline"},
+    {"app.fill", "square-rounded-filled"},
 };
 
 const QByteArray& svgSource(const QString& path) {
