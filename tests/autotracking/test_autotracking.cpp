@@ -461,8 +461,9 @@ void AutoTrackingTest::savedDataRoundTripsCompactly() {
     QVERIFY(stored.contains(Json::uuidText(m.dailyUsageData()[0].id).toLatin1()));
     QCOMPARE(stored.count("iconData"), 1); // the second session had no icon: left out
 
+    const QList<DailyAppUsage> saved = m.dailyUsageData(); // make() ends `m`
     AutoTrackingManager& reread = t.make();
-    QCOMPARE(reread.dailyUsageData(), m.dailyUsageData());
+    QCOMPARE(reread.dailyUsageData(), saved);
 }
 
 void AutoTrackingTest::unreadableValueIsKeptAsideBeforeReplacing() {
