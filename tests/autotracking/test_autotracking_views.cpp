@@ -521,8 +521,10 @@ void AutoTrackingViewsTest::closingADayWindowNeverQuits() {
     QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
     calendar.selectDate(day(2025, 3, 3));
     QCOMPARE(dayWindows().size(), 1);
-    dayWindows().first()->close();
-    QCoreApplication::processEvents();
+    // Only a running application quits on its last window: close it inside one.
+    QTimer::singleShot(0, dayWindows().first(), &QWidget::close);
+    QTimer::singleShot(200, qApp, [] { QCoreApplication::exit(7); });
+    QCOMPARE(QApplication::exec(), 7);
     QCOMPARE(lastClosed.count(), 0);
     QVERIFY(dayWindows().isEmpty());
 }
