@@ -50,12 +50,16 @@ AutoTrackingView::AutoTrackingView(AutoTrackingManager& autoTrackingManager, QWi
     m_switch->setAccessibleName(title->text());
     switchRow->addWidget(m_switch);
     stack->addLayout(switchRow);
-    // The switch asks; the tracker decides what it shows.
-    connect(m_switch, &QAbstractButton::clicked, this, [this] {
-        if (m_autoTrackingManager.isTracking()) {
-            m_autoTrackingManager.stopTracking();
-        } else {
+    // Turning the switch starts or stops the tracker; what it shows is the
+    // tracker's state, set back in refresh().
+    connect(m_switch, &QAbstractButton::toggled, this, [this](bool on) {
+        if (on == m_autoTrackingManager.isTracking()) {
+            return;
+        }
+        if (on) {
             m_autoTrackingManager.startTracking();
+        } else {
+            m_autoTrackingManager.stopTracking();
         }
         refresh();
     });

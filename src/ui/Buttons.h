@@ -67,8 +67,7 @@ private:
 };
 
 // An on/off switch without a visible label (give it an accessible name). A
-// click asks through clicked(bool) with the wanted state; the owner decides and
-// sets the state shown with setChecked().
+// click, Space or an assistive tool's toggle turn it over and emit toggled().
 class SwitchToggle : public QAbstractButton {
     Q_OBJECT
 public:
@@ -79,5 +78,4 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void nextCheckState() override {}
 };
