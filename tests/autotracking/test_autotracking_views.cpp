@@ -378,6 +378,13 @@ void AutoTrackingViewsTest::panelFollowsTheTracker() {
     QVERIFY(!panel.trackingSwitch()->isChecked());
     QCOMPARE(panel.statusLabel()->text(), QStringLiteral("Inaktiv"));
     QVERIFY(!panel.currentLabel()->isVisible());
+
+    // An assistive tool toggles instead of clicking.
+    panel.trackingSwitch()->toggle();
+    QVERIFY(m.isTracking());
+    QCOMPARE(panel.statusLabel()->text(), QStringLiteral("Aktiv - Erfasst Anwendungsnutzung"));
+    panel.trackingSwitch()->toggle();
+    QVERIFY(!m.isTracking());
 }
 
 void AutoTrackingViewsTest::dayWindowRows_data() {
