@@ -3,6 +3,7 @@
 #include "app/CardView.h"
 #include "app/ProjectEntriesCard.h"
 #include "app/ProjectSettingsView.h"
+#include "app/ProjectToolbar.h"
 #include "app/RunningTimerCard.h"
 #include "platform/Clock.h"
 #include "ui/Buttons.h"
@@ -49,7 +50,8 @@ ProjectView::ProjectView(TimeTrackingStore& timeStore, int projectIndex, QWidget
     , m_startButton(new ProminentButton(QStringLiteral("Start")))
     , m_emptyCard(nullptr)
     , m_entriesCard(new ProjectEntriesCard)
-    , m_buttonRow(new QVBoxLayout) {
+    , m_buttonRow(new QVBoxLayout)
+    , m_toolbar(new ProjectToolbar(timeStore, projectIndex)) {
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 8, 0, 8);
     stack->setSpacing(16);
@@ -131,6 +133,8 @@ ProjectView::ProjectView(TimeTrackingStore& timeStore, int projectIndex, QWidget
 
     // 5. The button row's place.
     m_buttonRow->setContentsMargins(standardMargin, 0, standardMargin, 0);
+    m_buttonRow->setSpacing(0);
+    m_buttonRow->addWidget(m_toolbar);
     stack->addLayout(m_buttonRow);
 
     m_timer.setInterval(1000);
@@ -151,13 +155,7 @@ bool ProjectView::hasProject() const {
 }
 
 Project ProjectView::project() const {
-    if (hasProject()) {
-        return m_timeStore.projects().at(m_projectIndex);
-    }
-    Project placeholder;
-    placeholder.id = QUuid::createUuid();
-    placeholder.name = QStringLiteral("Fehler");
-    return placeholder;
+    return projectAtIndexOrPlaceholder(m_timeStore.projects(), m_projectIndex);
 }
 
 void ProjectView::onStoreChanged() {

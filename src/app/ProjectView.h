@@ -11,6 +11,7 @@
 class CardView;
 class ProjectEntriesCard;
 class ProjectSettingsView;
+class ProjectToolbar;
 class ProminentButton;
 class QLabel;
 class QLineEdit;
@@ -52,6 +53,7 @@ public:
     ProjectSettingsView* projectSettingsSheet() const;
     // Where the project's button row goes.
     QVBoxLayout* buttonRowLayout() const { return m_buttonRow; }
+    ProjectToolbar* toolbar() const { return m_toolbar; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -81,5 +83,6 @@ private:
     CardView* m_emptyCard;
     ProjectEntriesCard* m_entriesCard;
     QVBoxLayout* m_buttonRow;
+    ProjectToolbar* m_toolbar;
     QPointer<ProjectSettingsView> m_settingsSheet;
 };

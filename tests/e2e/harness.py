@@ -456,7 +456,9 @@ class App:
             "PLUMEWARDEN_STATE_FILE": self.state_file,
             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
             "QT_ACCESSIBILITY": "1",
-            "LANG": "de_DE.UTF-8" if _has_locale("de_DE.utf8") else "C.UTF-8",
+            # A German user; ICU has its own locale data, so this holds even
+            # where the system has no de_DE locale installed.
+            "LANG": "de_DE.UTF-8",
         })
         env.update(self.extra_env)
         self.log_handle = open(self.log_file, "w")
@@ -670,14 +672,6 @@ class App:
     def screenshot_window(self, name, title):
         """Just the app's window with that title."""
         return self.session.screenshot(name, crop=self.window_rect(title))
-
-
-def _has_locale(name):
-    try:
-        out = subprocess.run(["locale", "-a"], stdout=subprocess.PIPE, text=True).stdout
-    except OSError:
-        return False
-    return name.lower() in out.lower().split()
 
 
 def main(test):
