@@ -1,6 +1,8 @@
 // The usage panel's costs with a year of recorded usage (400 changes a day
 // between 30 applications): showing a month of the calendar, a change of
 // application while the panel is on view, and opening a day's window.
+#include "BenchUsage.h"
+
 #include "autotracking/AutoTrackingModel.h"
 #include "autotracking/AutoTrackingView.h"
 #include "autotracking/CalendarView.h"
@@ -13,9 +15,6 @@
 #include "ui/CustomStyles.h"
 
 #include <QApplication>
-#include <QBuffer>
-#include <QImage>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -23,66 +22,17 @@
 
 namespace {
 
-constexpr int applications = 30;
-constexpr int switchesPerDay = 400;
-
-QByteArray makeIcon(int index) {
-    QImage image(32, 32, QImage::Format_ARGB32);
-    image.fill(QColor::fromHsv((index * 37) % 360, 200, 220));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-class Provider final : public FrontmostApplicationProvider {
-public:
-    int front = 0;
-    std::optional<FrontmostApplication> frontmostApplication() override {
-        return FrontmostApplication{QStringLiteral("Anwendung %1").arg(front),
-                                    QStringLiteral("org.example.app%1").arg(front), quint64(front)};
-    }
-    std::optional<QByteArray> iconPng(const FrontmostApplication& app) override {
-        return makeIcon(int(app.handle));
-    }
-};
-
-DailyAppUsage makeDay(Date date, int sessions, QRandomGenerator& random) {
-    DailyAppUsage day;
-    day.id = QUuid::createUuid();
-    day.date = date;
-    Date at = date.addingSeconds(8 * 3600);
-    for (int s = 0; s < sessions; ++s) {
-        const int app = int(random.bounded(applications));
-        AppUsageSession session;
-        session.id = QUuid::createUuid();
-        session.appName = QStringLiteral("Anwendung %1").arg(app);
-        session.bundleIdentifier = QStringLiteral("org.example.app%1").arg(app);
-        session.startTime = at;
-        at = at.addingSeconds(30 + random.bounded(240));
-        session.endTime = at;
-        session.iconData = makeIcon(app);
-        day.sessions.append(session);
-    }
-    return day;
-}
-
 // A year of days ending yesterday in the store, and a manager over them.
 struct Year {
     QTemporaryDir dir;
     std::unique_ptr<UserDefaults> defaults;
-    Provider provider;
+    BenchProvider provider;
     std::unique_ptr<AutoTrackingManager> manager;
 
     Year() {
         Clock::setNow(Date::fromDateTime(QDateTime(QDate(2026, 3, 5), QTime(9, 0))));
-        QRandomGenerator random(7);
-        QList<DailyAppUsage> days;
-        const Date today = Calendar::startOfDay(Clock::now());
-        for (int d = 365; d > 0; --d) {
-            days.append(makeDay(Calendar::addingDays(today, -d), switchesPerDay, random));
-        }
+        provider.icons = makeIcons();
+        const QList<DailyAppUsage> days = makeHistory(365, provider.icons);
         QByteArray json;
         QString error;
         UsageDataCodec().encode(days, &json, &error);
@@ -144,8 +94,8 @@ BENCHMARK(BM_SwitchWithPanelShown)
 // A day of 500 sessions: its window made, laid out and drawn once.
 void BM_OpenDayWindow(benchmark::State& state) {
     QRandomGenerator random(11);
-    const DailyAppUsage day =
-        makeDay(Calendar::startOfDay(Clock::now()), int(state.range(0)), random);
+    const DailyAppUsage day = makeDay(Calendar::startOfDay(Clock::now()), int(state.range(0)),
+                                      random, year().provider.icons);
     for (auto _ : state) {
         auto* window = new QWidget(nullptr, Qt::Window);
         window->setAttribute(Qt::WA_DeleteOnClose);

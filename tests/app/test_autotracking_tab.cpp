@@ -1,6 +1,7 @@
 // The usage panel in the "Auto-Tracking" tab of the popover, with a month of
 // recorded usage, in the light and the dark scheme.
 #include "AppTestSupport.h"
+#include "TestImages.h"
 
 #include "app/ContentView.h"
 #include "app/MultiProjectView.h"
@@ -15,24 +16,12 @@
 #include "ui/CustomStyles.h"
 #include "ui/Icons.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QLabel>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QtTest>
 
 namespace {
-
-QByteArray icon(QRgb color) {
-    QImage image(32, 32, QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 // Every day of the month before `today`, a few sessions each.
 QList<DailyAppUsage> monthOfUsage(Date today) {
@@ -54,7 +43,7 @@ QList<DailyAppUsage> monthOfUsage(Date today) {
             session.startTime = at;
             at = at.addingSeconds(300 + 60 * ((s * 13) % 17));
             session.endTime = at;
-            session.iconData = icon(colors[app]);
+            session.iconData = TestImages::png(QSize(32, 32), QColor::fromRgba(colors[app]));
             day.sessions.append(session);
         }
         days.append(day);

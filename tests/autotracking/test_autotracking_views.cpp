@@ -1,4 +1,5 @@
 // The usage panel, its month calendar and the day windows with their registry.
+#include "TestImages.h"
 #include "TrackerFixture.h"
 
 #include "autotracking/AutoTrackingView.h"
@@ -31,13 +32,7 @@ struct SessionSpec {
 using Sessions = QList<SessionSpec>;
 
 QByteArray pngIcon(QRgb color) {
-    QImage image(32, 32, QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return TestImages::png(QSize(32, 32), QColor::fromRgba(color));
 }
 
 // A record of the day that starts at `day`, its sessions one after the other from 9:00.
@@ -73,6 +68,12 @@ AutoTrackingManager& managerWith(Tracker& t, const QList<DailyAppUsage>& days) {
     UsageDataCodec().encode(days, &json, &error);
     t.defaults->setData(AutoTrackingManager::dataKey, json);
     return t.make();
+}
+
+// The clock on 10 March 2025 and one recorded day, the 3rd, with 90 s of Alpha.
+AutoTrackingManager& oneRecordedDay(Tracker& t) {
+    Clock::setNow(berlin(2025, 3, 10, 12, 0));
+    return managerWith(t, {record(day(2025, 3, 3), {{QStringLiteral("Alpha"), 90, {}}})});
 }
 
 QList<QWidget*> dayWindows() {
@@ -313,9 +314,7 @@ void AutoTrackingViewsTest::recordedDaysAreMarkedAndOpenTheirWindow() {
 
 void AutoTrackingViewsTest::clearingAsksAndRemovesEveryMark() {
     Tracker t;
-    Clock::setNow(berlin(2025, 3, 10, 12, 0));
-    AutoTrackingManager& m =
-        managerWith(t, {record(day(2025, 3, 3), {{QStringLiteral("Alpha"), 90, {}}})});
+    AutoTrackingManager& m = oneRecordedDay(t);
     AutoTrackingView panel(m);
     panel.resize(346, 560);
     panel.show();
@@ -339,9 +338,7 @@ void AutoTrackingViewsTest::clearingAsksAndRemovesEveryMark() {
 
 void AutoTrackingViewsTest::panelFollowsTheTracker() {
     Tracker t;
-    Clock::setNow(berlin(2025, 3, 10, 12, 0));
-    AutoTrackingManager& m =
-        managerWith(t, {record(day(2025, 3, 3), {{QStringLiteral("Alpha"), 90, {}}})});
+    AutoTrackingManager& m = oneRecordedDay(t);
     AutoTrackingView panel(m);
     panel.resize(346, 560);
     panel.show();
@@ -520,9 +517,7 @@ void AutoTrackingViewsTest::dayWindowOwnsItsDataAndReplacedEntriesStayApart() {
 
 void AutoTrackingViewsTest::closingADayWindowNeverQuits() {
     Tracker t;
-    Clock::setNow(berlin(2025, 3, 10, 12, 0));
-    AutoTrackingManager& m =
-        managerWith(t, {record(day(2025, 3, 3), {{QStringLiteral("Alpha"), 90, {}}})});
+    AutoTrackingManager& m = oneRecordedDay(t);
     CalendarView calendar(m); // as in a popover that is hidden: no window of ours is shown
     QGuiApplication::setQuitOnLastWindowClosed(true);
     QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
