@@ -18,15 +18,15 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QPainter>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -240,6 +240,28 @@ void BM_SecondManager(benchmark::State& state) {
     }
     state.counters["days"] = double(setup.manager->dailyUsageData().size());
 }
+// The first manager of a run: the store opened anew (as at start-up), the
+// history read, and with the switch on encoded and written once.
+void BM_FirstManager(benchmark::State& state) {
+    Setup setup(int(state.range(0)));
+    setup.manager.reset();
+    setup.settle();
+    for (auto _ : state) {
+        state.PauseTiming();
+        setup.manager.reset();
+        setup.settle();
+        setup.defaults = std::make_unique<UserDefaults>(setup.dir.path());
+        state.ResumeTiming();
+        setup.manager = std::make_unique<AutoTrackingManager>(setup.provider, setup.defaults.get());
+    }
+}
+BENCHMARK(BM_FirstManager)
+    ->Arg(365)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 BENCHMARK(BM_SecondManager)
     ->Arg(365)
     ->Unit(benchmark::kMillisecond)
@@ -269,60 +291,38 @@ double peakResidentMB() {
     return 0;
 }
 
-// Runs `work` in a child process, whose heap holds nothing of earlier work,
-// and returns what it wrote into the pipe. The child has no threads: nothing
-// in it may paint (QPainter waits for its thread pool).
-template <class Work> QByteArray inChild(Work work) {
-    int fds[2];
-    if (::pipe(fds) != 0) {
-        return {};
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(fds[0]);
-        const QByteArray result = work();
-        [[maybe_unused]] const auto written = ::write(fds[1], result.constData(), result.size());
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    QByteArray result;
-    char buffer[256];
-    ssize_t got;
-    while ((got = ::read(fds[0], buffer, sizeof buffer)) > 0) {
-        result.append(buffer, got);
-    }
-    ::close(fds[0]);
-    ::waitpid(child, nullptr, 0);
-    return result;
+constexpr char measureOption[] = "--measure-resident=";
+
+// Run as a process of its own (this program started again, so no freed memory
+// of earlier work is used again unseen): what the store and a manager over the
+// history in `folder` add to the process, after it has read the history,
+// switched on and written once; and the peak above the start.
+int measureResident(const QString& folder) {
+    setBenchNow();
+    BenchProvider provider;
+    provider.icons = makeIcons();
+    const double before = residentMB();
+    UserDefaults defaults(folder);
+    AutoTrackingManager manager(provider, &defaults);
+    defaults.synchronize();
+    std::printf("%f %f\n", residentMB() - before, peakResidentMB() - before);
+    return 0;
 }
 
-// What a year adds to the process: the store opened over it and a manager
-// that has read it, switched on and written once. The history is made and
-// measured in processes of their own, so no freed memory of its making is
-// used again unseen.
 void BM_ResidentMemory(benchmark::State& state) {
     QTemporaryDir dir;
-    const int days = int(state.range(0));
-    const QList<QByteArray> icons = makeIcons();
-    inChild([&] {
-        storeHistory(dir.path(), days, icons);
-        return QByteArray();
-    });
+    storeHistory(dir.path(), int(state.range(0)));
     for (auto _ : state) {
-        const QList<QByteArray> figures = inChild([&] {
-                                              setBenchNow();
-                                              BenchProvider provider;
-                                              provider.icons = icons;
-                                              const double before = residentMB();
-                                              UserDefaults defaults(dir.path());
-                                              AutoTrackingManager manager(provider, &defaults);
-                                              defaults.synchronize();
-                                              return QByteArray::number(residentMB() - before) +
-                                                     ' ' + QByteArray::number(peakResidentMB());
-                                          }).split(' ');
+        QProcess measure;
+        measure.start(QCoreApplication::applicationFilePath(),
+                      {QLatin1String(measureOption) + dir.path()});
+        measure.waitForFinished(-1);
+        const QList<QByteArray> figures = measure.readAllStandardOutput().trimmed().split(' ');
         if (figures.size() == 2) {
             state.counters["added_MB"] = figures[0].toDouble();
-            state.counters["peak_MB"] = figures[1].toDouble();
+            state.counters["peak_added_MB"] = figures[1].toDouble();
+        } else {
+            state.SkipWithError("the measuring process gave no figures");
         }
     }
 }
@@ -337,6 +337,9 @@ BENCHMARK(BM_ResidentMemory)
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv); // the tracker's timer needs an event loop's thread
+    if (argc == 2 && std::strncmp(argv[1], measureOption, sizeof measureOption - 1) == 0) {
+        return measureResident(QString::fromLocal8Bit(argv[1] + sizeof measureOption - 1));
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
