@@ -5,6 +5,7 @@
 #include "app/TopNavigationBar.h"
 #include "customers/ProfileView.h"
 #include "customers/UserProfile.h"
+#include "dashboard/DashboardView.h"
 #include "store/AppSettings.h"
 #include "store/TimeTrackingStore.h"
 #include "ui/CustomStyles.h"
@@ -67,12 +68,8 @@ void ContentView::showSection() {
 
 QWidget* ContentView::makeSection(int section) {
     switch (section) {
-    case 0: {
-        // Their screens come with their subsystems; the area stays empty.
-        auto* empty = new QWidget(this);
-        empty->setObjectName(QStringLiteral("section%1").arg(section));
-        return empty;
-    }
+    case 0:
+        return new DashboardView(timeStore(), this);
     case 2: {
         auto* profile = new ProfileView(UserProfile::shared(), this);
         profile->setObjectName(QStringLiteral("section2"));

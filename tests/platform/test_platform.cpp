@@ -541,6 +541,12 @@ void PlatformTest::calendarDaysFollowLocalTime() {
     // Across the change to summer time a calendar day is 23 hours long.
     const Date before = Date::fromDateTime(QDateTime(QDate(2025, 3, 29), QTime(12, 0)));
     QCOMPARE(Calendar::addingDays(before, 1).secondsSince(before), 23 * 3600.0);
+    // A month starts at local midnight of its first day, also in summer time.
+    QCOMPARE(Calendar::startOfMonth(lateEvening).toDateTime(),
+             QDateTime(QDate(2025, 3, 1), QTime(0, 0)));
+    const Date summer = Date::fromDateTime(QDateTime(QDate(2025, 7, 31), QTime(23, 59)));
+    QCOMPARE(Calendar::startOfMonth(summer).unixSeconds(),
+             QDateTime(QDate(2025, 6, 30), QTime(22, 0), Qt::UTC).toSecsSinceEpoch() * 1.0);
 }
 
 QTEST_GUILESS_MAIN(PlatformTest)
