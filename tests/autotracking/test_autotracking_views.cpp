@@ -24,12 +24,12 @@
 
 namespace {
 
-struct SessionSpec {
+struct SessionRow {
     QString name;
     double seconds;
     QByteArray icon; // empty: none
 };
-using Sessions = QList<SessionSpec>;
+using Sessions = QList<SessionRow>;
 
 QByteArray pngIcon(QRgb color) {
     return TestImages::png(QSize(32, 32), QColor::fromRgba(color));
@@ -41,16 +41,16 @@ DailyAppUsage record(Date day, const Sessions& sessions) {
     usage.id = QUuid::createUuid();
     usage.date = day;
     Date at = day.addingSeconds(9 * 3600);
-    for (const SessionSpec& spec : sessions) {
+    for (const SessionRow& row : sessions) {
         AppUsageSession session;
         session.id = QUuid::createUuid();
-        session.appName = spec.name;
-        session.bundleIdentifier = QStringLiteral("org.example.") + spec.name;
+        session.appName = row.name;
+        session.bundleIdentifier = QStringLiteral("org.example.") + row.name;
         session.startTime = at;
-        at = at.addingSeconds(spec.seconds);
+        at = at.addingSeconds(row.seconds);
         session.endTime = at;
-        if (!spec.icon.isEmpty()) {
-            session.iconData = spec.icon;
+        if (!row.icon.isEmpty()) {
+            session.iconData = row.icon;
         }
         usage.sessions.append(session);
     }
@@ -112,7 +112,7 @@ void saveShot(QWidget* widget, const QString& name) {
 
 } // namespace
 
-Q_DECLARE_METATYPE(SessionSpec)
+Q_DECLARE_METATYPE(SessionRow)
 
 class AutoTrackingViewsTest : public QObject {
     Q_OBJECT
