@@ -25,18 +25,16 @@ bool writeAtomically(const QString& path, const QByteArray& bytes, QString* erro
     return ok;
 }
 
-namespace {
-
 // Opens without waiting (a FIFO has no writer) and checks what was opened, not
-// what the name pointed to a moment before. -1 with the error text otherwise.
-int openRegularFile(const QString& path, QString* error) {
+// what the name pointed to a moment before.
+bool openRegularFile(QFile& file, const QString& path, QString* error) {
     const int fd =
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (error) {
             *error = qt_error_string(errno);
         }
-        return -1;
+        return false;
     }
     struct stat info = {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -45,12 +43,17 @@ int openRegularFile(const QString& path, QString* error) {
             *error = QStringLiteral("The file is not a regular file (a folder, FIFO, socket or "
                                     "device), so it is neither read nor replaced.");
         }
-        return -1;
+        return false;
     }
-    return fd;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        if (error) {
+            *error = file.errorString();
+        }
+        return false;
+    }
+    return true;
 }
-
-} // namespace
 
 bool isSpecialFile(const QString& path) {
     struct stat info = {};
@@ -58,16 +61,8 @@ bool isSpecialFile(const QString& path) {
 }
 
 std::optional<QByteArray> readAll(const QString& path, QString* error, qsizetype padding) {
-    const int fd = openRegularFile(path, error);
-    if (fd < 0) {
-        return std::nullopt;
-    }
     QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        if (error) {
-            *error = file.errorString();
-        }
+    if (!openRegularFile(file, path, error)) {
         return std::nullopt;
     }
     const qint64 size = file.size();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <optional>
 
@@ -15,6 +16,10 @@ bool writeAtomically(const QString& path, const QByteArray& bytes, QString* erro
 // Only a regular file is read: a FIFO would block for ever and a link to a
 // device might never end, so anything else is unreadable.
 std::optional<QByteArray> readAll(const QString& path, QString* error, qsizetype padding = 0);
+
+// Opens `file` on `path` for reading when it is a regular file, without
+// waiting on a FIFO; false with an error text otherwise.
+bool openRegularFile(QFile& file, const QString& path, QString* error);
 
 // Whether something other than a regular file is at `path` (links followed):
 // a folder, FIFO, socket or device. It is never read, renamed or replaced.

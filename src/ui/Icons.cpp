@@ -53,6 +53,10 @@ constexpr SymbolFile symbolFiles[] = {
     {"chevron.down", "chevron-down-outline"},
     {"text.badge.checkmark", "list-check-outline"},
     {"square.and.arrow.down", "download-outline"},
+    {"chevron.left", "chevron-left-outline"},
+    {"circle.fill", "circle-filled"},
+    {"circle", "circle-outline"},
+    {"app.fill", "square-rounded-filled"},
 };
 
 const QByteArray& svgSource(const QString& path) {

@@ -21,9 +21,11 @@ import os
 import shutil
 import signal
 import subprocess
+import struct
 import sys
 import tempfile
 import time
+import zlib
 
 import gi
 
@@ -70,6 +72,20 @@ def _run(args, env=None, check=True, capture=True):
         fail("%s failed (%d): %s" % (" ".join(args), result.returncode,
                                      (result.stderr or "").strip()))
     return result
+
+
+def png(width, height, rgb):
+    """A plain PNG of one colour, made without any imaging library."""
+    row = b"\x00" + bytes(rgb) * width
+    raw = zlib.compress(row * height)
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", raw)
+            + chunk(b"IEND", b""))
 
 
 # --- the accessibility tree -------------------------------------------------
@@ -533,11 +549,17 @@ class App:
         return self.icon
 
     def window_geometry(self, window_id):
-        out = self.session.xdotool("getwindowgeometry", "--shell", window_id, check=False)
-        values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        # xwininfo's absolute corner holds also for a window inside a window
+        # manager's frame, where xdotool's position is off by the frame.
+        out = _run(["xwininfo", "-id", str(window_id)], env=self.session.env, check=False).stdout
+        values = {}
+        for line in out.splitlines():
+            key, _, value = line.strip().partition(":")
+            values[key] = value.strip()
         try:
-            return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
-        except KeyError:
+            return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
+                    int(values["Width"]), int(values["Height"]))
+        except (KeyError, ValueError):
             return None
 
     def click_tray_icon(self):

@@ -7,12 +7,10 @@ show its title and the app must keep running."""
 
 import base64
 import datetime
-import struct
 import sys
 import uuid
-import zlib
 
-from harness import Session, fail, is_showing, log, main, name_of, wait_for
+from harness import Session, fail, is_showing, log, main, name_of, png, wait_for
 
 binary, artifacts = sys.argv[1], sys.argv[2]
 
@@ -22,20 +20,6 @@ REFERENCE = datetime.datetime(2001, 1, 1, tzinfo=datetime.timezone.utc)
 def seconds(year, month, day, hour=10):
     moment = datetime.datetime(year, month, day, hour, tzinfo=datetime.timezone.utc)
     return (moment - REFERENCE).total_seconds()
-
-
-def png(width, height, rgb):
-    """A plain PNG of one colour, made without any imaging library."""
-    row = b"\x00" + bytes(rgb) * width
-    raw = zlib.compress(row * height)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", raw)
-            + chunk(b"IEND", b""))
 
 
 def seed():

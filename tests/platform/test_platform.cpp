@@ -40,6 +40,7 @@ private Q_SLOTS:
     void userDefaultsWritesOnlyTheChangedKey();
     void userDefaultsKeysCannotEscapeTheFolder();
     void userDefaultsWritesTheLatestOfQuickChanges();
+    void userDefaultsLargeDataInPiecesAndFiles();
 
     void atomicWriteReplacesWholeFile();
     void setAsideKeepsUnreadableFileOnce();
@@ -271,6 +272,44 @@ void PlatformTest::userDefaultsWritesTheLatestOfQuickChanges() {
     QCOMPARE(reopened.doubleValue(QStringLiteral("count")), 49.0);
     QVERIFY(!reopened.contains(QStringLiteral("removed")));
     QCOMPARE(QDir(reopened.folder()).entryList(QDir::Files).size(), 2);
+}
+
+// The tracker's history: set in pieces, left in its file when reopened, and
+// every change seen in the generation.
+void PlatformTest::userDefaultsLargeDataInPiecesAndFiles() {
+    TestHome home;
+    const QString key = QStringLiteral("history");
+    UserDefaults::Pieces pieces(30);
+    QByteArray whole;
+    for (int i = 0; i < 3000; ++i) {
+        pieces[i / 100].append(QByteArray(700 + i % 13, char('a' + i % 26)));
+        whole.append(pieces[i / 100].last());
+    }
+    QVERIFY(whole.size() > UserDefaults::largeValueSize);
+    quint64 generation = 0;
+    {
+        UserDefaults d(Paths::userDefaultsFolder());
+        QCOMPARE(d.generation(key), quint64(0));
+        QVERIFY(d.setDataPieces(key, pieces));
+        generation = d.generation(key);
+        QVERIFY(generation != 0);
+        QCOMPARE(*d.data(key), whole);
+        d.setData(QStringLiteral("small"), QByteArrayLiteral("s"));
+        QCOMPARE(d.generation(key), generation);
+    }
+    UserDefaults reopened(Paths::userDefaultsFolder());
+    QCOMPARE(reopened.kind(key), UserDefaults::Kind::Data);
+    const quint64 loaded = reopened.generation(key);
+    QVERIFY(loaded != 0 && loaded != generation);
+    QCOMPARE(*reopened.data(key), whole); // from the file
+    QCOMPARE(*reopened.data(QStringLiteral("small")), QByteArrayLiteral("s"));
+    QCOMPARE(reopened.generation(key), loaded);
+    reopened.setDataPieces(key, {{QByteArrayLiteral("[")}, {}, {QByteArrayLiteral("]")}});
+    QCOMPARE(*reopened.data(key), QByteArrayLiteral("[]"));
+    QVERIFY(reopened.generation(key) > loaded);
+    reopened.remove(key);
+    QCOMPARE(reopened.generation(key), quint64(0));
+    QVERIFY(!reopened.data(key));
 }
 
 void PlatformTest::atomicWriteReplacesWholeFile() {
