@@ -75,6 +75,9 @@ void TimeTrackingStore::setCustomers(const QList<Customer>& customers) {
     Q_EMIT changed();
 }
 
+// Every save is on disk when its operation returns.
+void TimeTrackingStore::waitForWrites() {}
+
 void TimeTrackingStore::cleanupUserDefaults() {
     if (hasCleanedUserDefaults) {
         return;

@@ -62,6 +62,10 @@ public:
 
     void saveCustomers();
 
+    // Returns when every file this process's stores saved is on disk, and the
+    // failures among those saves are printed.
+    static void waitForWrites();
+
     // Operations, in the order the screens know them.
     void addManualEntry(const QUuid& toProject, const TimeEntry& entry);
     void deleteEntry(const QUuid& projectId, const QUuid& entryId);
