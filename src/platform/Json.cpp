@@ -11,22 +11,6 @@ namespace {
 
 const char hexDigits[] = "0123456789ABCDEF";
 
-// Hexadecimal digit values; 0x80 marks a character that is none.
-constexpr auto hexTable = [] {
-    std::array<unsigned char, 256> table{};
-    for (auto& value : table) {
-        value = 0x80;
-    }
-    for (int c = '0'; c <= '9'; ++c) {
-        table[size_t(c)] = (unsigned char)(c - '0');
-    }
-    for (int c = 'A'; c <= 'F'; ++c) {
-        table[size_t(c)] = (unsigned char)(c - 'A' + 10);
-        table[size_t(c - 'A' + 'a')] = (unsigned char)(c - 'A' + 10);
-    }
-    return table;
-}();
-
 // The two hexadecimal digits of every byte.
 constexpr auto hexPairs = [] {
     std::array<std::array<char, 2>, 256> table{};
@@ -102,26 +86,56 @@ QString uuidText(const QUuid& id) {
     return QString::fromLatin1(out, 36);
 }
 
+namespace {
+
+// Hexadecimal digit values; 0x80 marks a character that is none.
+constexpr auto hexTable = [] {
+    std::array<unsigned char, 256> table{};
+    for (auto& value : table) {
+        value = 0x80;
+    }
+    for (int c = '0'; c <= '9'; ++c) {
+        table[size_t(c)] = (unsigned char)(c - '0');
+    }
+    for (int c = 'A'; c <= 'F'; ++c) {
+        table[size_t(c)] = (unsigned char)(c - 'A' + 10);
+        table[size_t(c - 'A' + 'a')] = (unsigned char)(c - 'A' + 10);
+    }
+    return table;
+}();
+
+// The value of `count` digits at `text`; their table entries are gathered in
+// `seen`, so that one test at the end finds any that is no digit.
+template <int count> uint64_t hexValue(const char* text, unsigned& seen) {
+    uint64_t value = 0;
+#pragma GCC unroll 16
+    for (int i = 0; i < count; ++i) {
+        const unsigned digit = hexTable[(unsigned char)text[i]];
+        seen |= digit;
+        value |= uint64_t(digit) << (4 * (count - 1 - i));
+    }
+    return value;
+}
+
+} // namespace
+
 std::optional<QUuid> parseUuid(std::string_view text) {
+    // 8-4-4-4-12 digits: the first three groups make the high 64 bits.
     if (text.size() != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' ||
         text[23] != '-') {
         return std::nullopt;
     }
-    unsigned char raw[16];
-    unsigned char invalid = 0;
-    for (int i = 0; i < 16; ++i) {
-        const size_t at = size_t(uuidDigitPositions[i]);
-        const unsigned char high = hexTable[(unsigned char)text[at]];
-        const unsigned char low = hexTable[(unsigned char)text[at + 1]];
-        invalid |= high | low;
-        raw[i] = (unsigned char)((high << 4) | (low & 0xF));
-    }
-    if (invalid & 0x80) {
+    const char* p = text.data();
+    unsigned seen = 0;
+    const uint64_t high =
+        hexValue<8>(p, seen) << 32 | hexValue<4>(p + 9, seen) << 16 | hexValue<4>(p + 14, seen);
+    const uint64_t low = hexValue<4>(p + 19, seen) << 48 | hexValue<12>(p + 24, seen);
+    if (seen & 0x80) {
         return std::nullopt;
     }
-    return QUuid(uint(raw[0]) << 24 | uint(raw[1]) << 16 | uint(raw[2]) << 8 | uint(raw[3]),
-                 ushort(raw[4] << 8 | raw[5]), ushort(raw[6] << 8 | raw[7]), raw[8], raw[9],
-                 raw[10], raw[11], raw[12], raw[13], raw[14], raw[15]);
+    return QUuid(uint(high >> 32), ushort(high >> 16), ushort(high), uchar(low >> 56),
+                 uchar(low >> 48), uchar(low >> 40), uchar(low >> 32), uchar(low >> 24),
+                 uchar(low >> 16), uchar(low >> 8), uchar(low));
 }
 
 QString Path::text() const {
