@@ -11,12 +11,14 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <memory>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <vector>
 
 // Load and save of "projects.json" and stopping a timer, at the sizes a year or
 // more of daily tracking reaches. This machine's speed drifts by tens of
@@ -334,7 +336,10 @@ void BM_OperationOnMainThread(benchmark::State& state) {
     TimeTrackingStore store;
     const auto operation = Operation(state.range(0));
     const QUuid project = store.projects().first().id;
+    store.markEntriesInvoiced(project, {}); // the first save after loading has more to do
+    TimeTrackingStore::waitForWrites();
     qsizetype next = 0; // the entry marked or deleted next, from the middle on
+    std::vector<double> times;
     FaultCounter faults{state};
     for (auto _ : state) {
         state.PauseTiming();
@@ -344,7 +349,12 @@ void BM_OperationOnMainThread(benchmark::State& state) {
             TimeTrackingStore::waitForWrites();
         }
         const QList<TimeEntry>& entries = store.projects().first().entries;
-        const QUuid entryId = entries.at(entries.size() / 2 + next % 1000).id;
+        // An entry that is not marked yet, so that marking changes it.
+        qsizetype at = entries.size() / 2 + next % 1000;
+        while (entries.at(at).isInvoiced && at + 1 < entries.size()) {
+            ++at;
+        }
+        const QUuid entryId = entries.at(at).id;
         ++next;
         const QUuid running =
             store.activeEntries().isEmpty() ? QUuid() : store.activeEntries().begin().key();
@@ -366,8 +376,14 @@ void BM_OperationOnMainThread(benchmark::State& state) {
             }
         });
         state.SetIterationTime(seconds);
+        times.push_back(seconds);
     }
     TimeTrackingStore::waitForWrites();
+    // The time shown is the mean, which the slices this shared virtual machine
+    // loses now and then (steal time) inflate; "median" is the typical
+    // operation, in microseconds.
+    std::sort(times.begin(), times.end());
+    state.counters["median"] = times.empty() ? 0.0 : times[times.size() / 2] * 1e6;
 }
 BENCHMARK(BM_OperationOnMainThread)
     ->ArgNames({"operation", "entries"})
@@ -375,6 +391,7 @@ BENCHMARK(BM_OperationOnMainThread)
     ->Args({int(Operation::stop), 100000})
     ->Args({int(Operation::mark), 100000})
     ->Args({int(Operation::remove), 100000})
+    ->Iterations(60) // each waits for a whole file to be written
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

@@ -188,7 +188,20 @@ private:
 // the shortest text that reads back as the same number.
 class Encoder {
 public:
+    // A container being written: object or array, and how many keys and
+    // values (object) or elements (array) it holds so far.
+    struct Level {
+        bool isObject;
+        qsizetype count;
+    };
+
     explicit Encoder(bool pretty);
+
+    // Writes a piece of a larger document: as if the containers `open`
+    // (outermost first) had been started and filled that far. Pieces written
+    // this way join to exactly the bytes of the document written whole, so a
+    // large document can keep the pieces that did not change.
+    void resumeInside(std::initializer_list<Level> open);
 
     // Room for a document of about this many bytes, so a large one is not regrown.
     void reserve(qsizetype bytes) {
@@ -223,11 +236,6 @@ public:
     QByteArray takeBytes();
 
 private:
-    struct Level {
-        bool isObject;
-        qsizetype count; // keys and values written in it
-    };
-
     // Separator, line break and indent before a key, value or element.
     void prefix();
     void start(bool isObject, char bracket);

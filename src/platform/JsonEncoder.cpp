@@ -83,6 +83,10 @@ inline char* putAscii(char* p, unsigned c) {
 Encoder::Encoder(bool pretty)
     : m_pretty(pretty) {}
 
+void Encoder::resumeInside(std::initializer_list<Level> open) {
+    m_levels = QList<Level>(open);
+}
+
 void Encoder::writeIndent(qsizetype depth) {
     const size_t count = size_t(depth) * 2;
     m_out.reserve(count + 8);

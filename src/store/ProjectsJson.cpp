@@ -187,7 +187,38 @@ Project decodeProject(StreamReader& reader, StreamValue value, const Path& path)
     return project;
 }
 
-void encodeEntry(Json::Encoder& encoder, const TimeEntry& entry) {
+void encodeProject(Json::Encoder& encoder, const Project& project) {
+    writeProjectHead(encoder, project);
+    for (const TimeEntry& entry : project.entries) {
+        writeTimeEntry(encoder, entry);
+    }
+    encoder.endArray();
+    encoder.endObject();
+}
+
+} // namespace
+
+// Read in one pass without a document tree: this file grows with every entry
+// and is read at every start.
+std::optional<QList<Project>> decodeProjects(const QByteArray& json, QString* error) {
+    StreamReader reader(json);
+    QList<Project> projects;
+    reader.forEachTopLevelElement([&](StreamValue element, const Path& path) {
+        Project project = decodeProject(reader, element, path);
+        if (!reader.failed()) {
+            projects.append(std::move(project));
+        }
+    });
+    if (reader.failed()) {
+        if (error) {
+            *error = reader.error();
+        }
+        return std::nullopt;
+    }
+    return projects;
+}
+
+void writeTimeEntry(Json::Encoder& encoder, const TimeEntry& entry) {
     encoder.startObject();
     encoder.key("id");
     encoder.uuid(entry.id);
@@ -216,7 +247,7 @@ void encodeEntry(Json::Encoder& encoder, const TimeEntry& entry) {
     encoder.endObject();
 }
 
-void encodeProject(Json::Encoder& encoder, const Project& project) {
+void writeProjectHead(Json::Encoder& encoder, const Project& project) {
     encoder.startObject();
     encoder.key("id");
     encoder.uuid(project.id);
@@ -228,33 +259,6 @@ void encodeProject(Json::Encoder& encoder, const Project& project) {
     }
     encoder.key("entries");
     encoder.startArray();
-    for (const TimeEntry& entry : project.entries) {
-        encodeEntry(encoder, entry);
-    }
-    encoder.endArray();
-    encoder.endObject();
-}
-
-} // namespace
-
-// Read in one pass without a document tree: this file grows with every entry
-// and is read at every start.
-std::optional<QList<Project>> decodeProjects(const QByteArray& json, QString* error) {
-    StreamReader reader(json);
-    QList<Project> projects;
-    reader.forEachTopLevelElement([&](StreamValue element, const Path& path) {
-        Project project = decodeProject(reader, element, path);
-        if (!reader.failed()) {
-            projects.append(std::move(project));
-        }
-    });
-    if (reader.failed()) {
-        if (error) {
-            *error = reader.error();
-        }
-        return std::nullopt;
-    }
-    return projects;
 }
 
 void writeProjects(Json::Encoder& encoder, const QList<Project>& projects) {
