@@ -1,6 +1,7 @@
 #include "TestHome.h"
 
 #include "platform/Console.h"
+#include "platform/FileNotices.h"
 #include "store/AppSettings.h"
 #include "store/ArchivedInvoice.h"
 #include "store/Customer.h"
@@ -35,6 +36,8 @@ private Q_SLOTS:
     void savedFileEqualsWholeEncodingAfterEachChange_data();
     void savedFileEqualsWholeEncodingAfterEachChange();
     void killedWhileSavingLeavesOldOrNewFile();
+    void storeThatGoesWaitsForItsSave();
+    void failedSaveIsPrintedOnTheMainThread();
 
 private:
     QString projectsFile() const { return TimeTrackingStore::projectsFilePath(); }
@@ -459,6 +462,39 @@ void StoreSavingTest::killedWhileSavingLeavesOldOrNewFile() {
     }
     QVERIFY2(confirmed > initial.entries.size(), "the child never finished a save");
     QVERIFY2(interrupted > 0, "no kill came in the middle of a save");
+}
+
+// The window's thread never waits for a save, but the process never ends
+// before the last one is on disk: the store that goes waits for it.
+void StoreSavingTest::storeThatGoesWaitsForItsSave() {
+    TestHome::writeFile(projectsFile(), encoded({largeProject(20000, 7)}));
+    auto store = std::make_unique<TimeTrackingStore>();
+    store->startTracking(QStringLiteral("Zuletzt"));
+    store->stopTracking(store->activeEntries().begin().key());
+    const QList<Project> projects = store->projects();
+    store.reset();
+    const QByteArray onDisk = TestHome::readFile(projectsFile());
+    QCOMPARE(onDisk, encoded(projects));
+    QCOMPARE(QDir(m_home->documents()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"projects.json"});
+}
+
+// A save that fails on the writer's thread is printed on the main thread, once,
+// by its event loop, without anyone waiting for it.
+void StoreSavingTest::failedSaveIsPrintedOnTheMainThread() {
+    QVERIFY(QDir().mkpath(projectsFile())); // a folder in the file's place
+    Console::Capture capture;
+    TimeTrackingStore store;
+    capture.clear();
+    store.startTracking(QStringLiteral("x"));
+    QVERIFY(capture.lines().isEmpty());
+    QTRY_COMPARE(capture.lines().size(), 1);
+    QVERIFY(capture.lines().first().startsWith(QStringLiteral("Error saving projects: ")));
+    QVERIFY(capture.lines().first().contains(QStringLiteral("not a regular file")));
+    TimeTrackingStore::waitForWrites();
+    QCOMPARE(capture.lines().size(), 1);
+    QVERIFY(QFileInfo(projectsFile()).isDir());
+    FileNotices::instance().take(); // the folder was reported when loading
 }
 
 int main(int argc, char** argv) {
