@@ -20,8 +20,13 @@ constexpr auto hexPairs = [] {
     return table;
 }();
 
-// Where the 16 byte pairs sit in the 36-character form.
-constexpr int uuidDigitPositions[16] = {0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
+// The low `bytes` bytes of `value` as hexadecimal digits, the highest first.
+template <int bytes> void writeHexBytes(uint64_t value, char* out) {
+#pragma GCC unroll 8
+    for (int i = 0; i < bytes; ++i) {
+        std::memcpy(out + 2 * i, hexPairs[(value >> (8 * (bytes - 1 - i))) & 0xFF].data(), 2);
+    }
+}
 
 QString typeName(simdjson::dom::element_type type) {
     switch (type) {
@@ -58,26 +63,19 @@ bool isNumber(simdjson::dom::element_type type) {
 } // namespace
 
 void writeUuidChars(const QUuid& id, char* out) {
-    const unsigned char raw[16] = {(unsigned char)(id.data1 >> 24),
-                                   (unsigned char)(id.data1 >> 16),
-                                   (unsigned char)(id.data1 >> 8),
-                                   (unsigned char)id.data1,
-                                   (unsigned char)(id.data2 >> 8),
-                                   (unsigned char)id.data2,
-                                   (unsigned char)(id.data3 >> 8),
-                                   (unsigned char)id.data3,
-                                   id.data4[0],
-                                   id.data4[1],
-                                   id.data4[2],
-                                   id.data4[3],
-                                   id.data4[4],
-                                   id.data4[5],
-                                   id.data4[6],
-                                   id.data4[7]};
-    for (int i = 0; i < 16; ++i) {
-        std::memcpy(out + uuidDigitPositions[i], hexPairs[raw[i]].data(), 2);
+    uint64_t last = 0; // the 8 bytes of the last two groups
+    for (const uchar byte : id.data4) {
+        last = last << 8 | byte;
     }
-    out[8] = out[13] = out[18] = out[23] = '-';
+    writeHexBytes<4>(id.data1, out);
+    out[8] = '-';
+    writeHexBytes<2>(id.data2, out + 9);
+    out[13] = '-';
+    writeHexBytes<2>(id.data3, out + 14);
+    out[18] = '-';
+    writeHexBytes<2>(last >> 48, out + 19);
+    out[23] = '-';
+    writeHexBytes<6>(last, out + 24);
 }
 
 QString uuidText(const QUuid& id) {

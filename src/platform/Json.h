@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 #include <simdjson.h>
+#include <string_view>
+#include <vector>
 
 // JSON reading and writing for the stored records. Reading checks every type
 // itself (a number is never taken for a Boolean, a text never for a number);
@@ -219,7 +221,7 @@ public:
     void endObject();
     void startArray();
     void endArray();
-    void key(const char* name);
+    void key(std::string_view name);
     void string(const QString& value);
     void uuid(const QUuid& value);
     void number(double value); // marks the document failed when not finite
@@ -248,7 +250,7 @@ private:
     bool m_ok = true;
     QString m_error;
     OutputBuffer m_out;
-    QList<Level> m_levels;
+    std::vector<Level> m_levels; // no copy-on-write: it changes at every value
 };
 
 } // namespace Json
