@@ -10,6 +10,7 @@
 #include "ui/Icons.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -91,6 +92,7 @@ ProjectView::ProjectView(TimeTrackingStore& timeStore, int projectIndex, QWidget
     m_timersScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_timersScroll->viewport()->setAutoFillBackground(false);
     cards->setAutoFillBackground(false);
+    cards->installEventFilter(this);
     timersStack->addWidget(m_timersScroll);
     m_timersSection->hide();
     m_timersSection->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
@@ -222,7 +224,11 @@ void ProjectView::refreshTimers() {
         m_timerCards.clear();
         for (const auto* state : states) {
             auto* card = new RunningTimerCard(m_timeStore, state->id);
-            m_timersLayout->addWidget(withSideMargins(card, nullptr));
+            QWidget* wrapper = withSideMargins(card, nullptr);
+            m_timersLayout->addWidget(wrapper);
+            // Added to a shown parent, a widget would show only on a later
+            // turn and count as empty until then: the area would fit nothing.
+            wrapper->show();
             m_timerCards.append(card);
         }
     }
@@ -231,9 +237,22 @@ void ProjectView::refreshTimers() {
     }
     if (!sameIds) {
         m_timersSection->setVisible(!states.isEmpty());
-        const int wanted = m_timersScroll->widget()->sizeHint().height();
-        m_timersScroll->setFixedHeight(qMin(wanted, maxTimersHeight));
+        fitTimersArea();
     }
+}
+
+// The area is as high as its cards, up to a limit beyond which they scroll.
+void ProjectView::fitTimersArea() {
+    const int wanted = m_timersScroll->widget()->sizeHint().height();
+    m_timersScroll->setFixedHeight(qMin(wanted, maxTimersHeight));
+}
+
+bool ProjectView::eventFilter(QObject* watched, QEvent* event) {
+    // The cards' layout changed (a card shown, a font changed): fit again.
+    if (watched == m_timersScroll->widget() && event->type() == QEvent::LayoutRequest) {
+        QMetaObject::invokeMethod(this, &ProjectView::fitTimersArea, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ProjectView::advanceClock() {

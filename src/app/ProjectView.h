@@ -46,6 +46,7 @@ public:
     QLineEdit* taskField() const { return m_taskField; }
     ProminentButton* startButton() const { return m_startButton; }
     QWidget* runningTimersSection() const { return m_timersSection; }
+    QScrollArea* runningTimersArea() const { return m_timersScroll; }
     QList<RunningTimerCard*> timerCards() const { return m_timerCards; }
     ProjectEntriesCard* entriesCard() const { return m_entriesCard; }
     CardView* emptyEntriesCard() const { return m_emptyCard; }
@@ -56,11 +57,13 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void onStoreChanged();
     void refresh();
     void refreshTimers();
+    void fitTimersArea();
     void updateTaskInput();
 
     TimeTrackingStore& m_timeStore;
