@@ -1,9 +1,14 @@
 #include "app/ProjectTabBar.h"
 
 #include "ui/CustomStyles.h"
+#include "ui/Icons.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QStyleOptionTab>
+#include <algorithm>
 
 using CustomStyles::SystemColor;
 
@@ -12,8 +17,20 @@ constexpr int tabHeight = 26;
 constexpr int sidePadding = 10;
 constexpr int symbolSize = 14;
 constexpr int iconGap = 5;
-constexpr int maxTabWidth = 160;
 constexpr int segmentGap = 2;
+constexpr int leadingMargin = 6;
+
+// Empty room of a fixed width (the tab widget sizes corners by their hint).
+class Spacing : public QWidget {
+public:
+    Spacing(int width, QWidget* parent)
+        : QWidget(parent)
+        , m_width(width) {}
+    QSize sizeHint() const override { return {m_width, 1}; }
+
+private:
+    int m_width;
+};
 } // namespace
 
 ProjectTabBar::ProjectTabBar(QWidget* parent)
@@ -21,24 +38,122 @@ ProjectTabBar::ProjectTabBar(QWidget* parent)
     setDrawBase(false);
     setExpanding(false);
     setElideMode(Qt::ElideRight);
-    setUsesScrollButtons(true);
+    // The bar fits itself to its width instead.
+    setUsesScrollButtons(false);
     setIconSize(QSize(symbolSize, symbolSize));
     setFont(CustomStyles::font(CustomStyles::TextStyle::subheadline, QFont::Medium));
     setAttribute(Qt::WA_Hover);
     setMouseTracking(true);
 }
 
-QSize ProjectTabBar::tabSizeHint(int index) const {
-    const QFontMetrics metrics(font());
-    int width = sidePadding * 2 + metrics.horizontalAdvance(tabText(index)) + segmentGap + 2;
-    if (!tabIcon(index).isNull()) {
-        width += symbolSize + iconGap;
+QString ProjectTabBar::displayText(int index) const {
+    return tabText(index).replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
+
+int ProjectTabBar::naturalTabWidth(int index, Form form) const {
+    const bool symbol = !tabIcon(index).isNull() && form != Form::textOnly;
+    int width = sidePadding * 2 + segmentGap + 2 + (symbol ? symbolSize : 0);
+    if (form != Form::symbolOnly) {
+        width +=
+            QFontMetrics(font()).horizontalAdvance(displayText(index)) + (symbol ? iconGap : 0);
     }
-    return {qMin(width, maxTabWidth), tabHeight};
+    return width;
+}
+
+int ProjectTabBar::minimumTabWidth(int index, Form form) const {
+    if (index >= count() - 1 || form == Form::symbolOnly) {
+        return naturalTabWidth(index, form); // "+" is never elided
+    }
+    // Enough for a few letters and the ellipsis.
+    const bool symbol = !tabIcon(index).isNull() && form != Form::textOnly;
+    const int width = sidePadding * 2 + segmentGap + (symbol ? symbolSize + iconGap : 0) +
+                      QFontMetrics(font()).horizontalAdvance(QStringLiteral("Proj…"));
+    return qMin(width, naturalTabWidth(index, form));
+}
+
+bool ProjectTabBar::fit(int width, int keep) {
+    const int n = count();
+    QList<Form> forms(n, Form::full);
+    QList<bool> shown(n, true);
+    const auto sum = [&](bool minimal) {
+        int total = 0;
+        for (int i = 0; i < n; ++i) {
+            if (shown[i]) {
+                total += minimal ? minimumTabWidth(i, forms[i]) : naturalTabWidth(i, forms[i]);
+            }
+        }
+        return total;
+    };
+    // Make room step by step until the natural labels fit.
+    if (sum(false) > width) {
+        for (int i = 0; i < n; ++i) {
+            if (!isLeading(i) && i < n - 1 && !tabIcon(i).isNull()) {
+                forms[i] = Form::symbolOnly;
+            }
+        }
+    }
+    if (sum(false) > width) {
+        for (int i = 0; i < n; ++i) {
+            if (isLeading(i)) {
+                forms[i] = Form::textOnly;
+            }
+        }
+    }
+    // Too many even when elided: the last ones not selected leave the bar.
+    bool overflow = false;
+    for (int i = n - m_trailing - 1; i >= 0 && sum(true) > width; --i) {
+        if (i != keep && i != currentIndex()) {
+            shown[i] = false;
+            overflow = true;
+        }
+    }
+    // Elide the longest labels first: the widest cap under which all fit.
+    const auto capped = [&](int cap) {
+        QList<int> result(n);
+        for (int i = 0; i < n; ++i) {
+            result[i] = qMax(minimumTabWidth(i, forms[i]), qMin(naturalTabWidth(i, forms[i]), cap));
+        }
+        return result;
+    };
+    const auto total = [&](const QList<int>& widths) {
+        int result = 0;
+        for (int i = 0; i < n; ++i) {
+            result += shown[i] ? widths[i] : 0;
+        }
+        return result;
+    };
+    int low = 0;
+    int high = width;
+    while (low < high) {
+        const int middle = (low + high + 1) / 2;
+        if (total(capped(middle)) <= width) {
+            low = middle;
+        } else {
+            high = middle - 1;
+        }
+    }
+    m_widths = capped(low);
+    m_forms = forms;
+    for (int i = 0; i < n; ++i) {
+        if (isTabVisible(i) != shown[i]) {
+            setTabVisible(i, shown[i]);
+        }
+    }
+    // Makes the bar lay its tabs out anew with the new widths.
+    setElideMode(elideMode());
+    updateGeometry();
+    update();
+    return overflow;
+}
+
+QSize ProjectTabBar::tabSizeHint(int index) const {
+    const int width = index < m_widths.size() ? m_widths.at(index) : naturalTabWidth(index);
+    return {width, tabHeight};
 }
 
 QSize ProjectTabBar::minimumTabSizeHint(int index) const {
-    return {qMin(tabSizeHint(index).width(), 84), tabHeight};
+    // The widths are already fitted; the bar must not shrink them further.
+    return tabSizeHint(index);
 }
 
 void ProjectTabBar::paintEvent(QPaintEvent*) {
@@ -51,6 +166,9 @@ void ProjectTabBar::paintEvent(QPaintEvent*) {
     painter.setFont(font());
     const QFontMetrics metrics(font());
     for (int i = 0; i < count(); ++i) {
+        if (!isTabVisible(i)) {
+            continue;
+        }
         const QRect area = tabRect(i).adjusted(0, 1, -segmentGap, -1);
         if (!area.intersects(rect())) {
             continue;
@@ -72,22 +190,82 @@ void ProjectTabBar::paintEvent(QPaintEvent*) {
             painter.drawRoundedRect(QRectF(area).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
         }
         const QColor ink = selected || hovered ? primary : secondary;
-        int x = area.left() + sidePadding;
+        const Form form = tabForm(i);
+        int x = form == Form::symbolOnly ? area.left() + (area.width() - symbolSize) / 2
+                                         : area.left() + sidePadding;
         const QIcon icon = tabIcon(i);
-        if (!icon.isNull()) {
+        if (!icon.isNull() && form != Form::textOnly) {
             const QPixmap pixmap = icon.pixmap(QSize(symbolSize, symbolSize), devicePixelRatioF(),
                                                selected ? QIcon::Normal : QIcon::Disabled);
             painter.drawPixmap(x, area.top() + (area.height() - symbolSize) / 2, pixmap);
             x += symbolSize + iconGap;
         }
+        if (form == Form::symbolOnly) {
+            continue;
+        }
         painter.setPen(ink);
         const QRect textArea(x, area.top(), area.right() - sidePadding - x + 1, area.height());
         painter.drawText(textArea, Qt::AlignVCenter | Qt::AlignLeft,
-                         metrics.elidedText(tabText(i), Qt::ElideRight, textArea.width()));
+                         metrics.elidedText(displayText(i), Qt::ElideRight, textArea.width()));
     }
 }
 
 ProjectTabWidget::ProjectTabWidget(QWidget* parent)
-    : QTabWidget(parent) {
-    setTabBar(new ProjectTabBar(this));
+    : QTabWidget(parent)
+    , m_bar(new ProjectTabBar(this))
+    , m_overflow(
+          new SymbolButton(QStringLiteral("chevron.down"), 14, SystemColor::secondary, this)) {
+    setTabBar(m_bar);
+    // A little room before the first tab, as after the last.
+    setCornerWidget(new Spacing(leadingMargin, this), Qt::TopLeftCorner);
+    m_overflow->setFrameSize(24);
+    m_overflow->setToolTipText(QStringLiteral("Weitere Projekte"));
+    m_overflow->hide();
+    connect(m_overflow, &QAbstractButton::clicked, this, &ProjectTabWidget::showOverflowMenu);
+    // A tab chosen while off the bar (by the keyboard, say) comes onto it.
+    connect(this, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index >= 0 && !isTabVisible(index)) {
+            fitTabs(index);
+        }
+    });
+}
+
+void ProjectTabWidget::fitTabs(int keep) {
+    const auto available = [&] {
+        int room = width();
+        for (Qt::Corner side : {Qt::TopLeftCorner, Qt::TopRightCorner}) {
+            const QWidget* corner = cornerWidget(side);
+            room -= corner && corner->isVisibleTo(this) ? corner->sizeHint().width() : 0;
+        }
+        return room;
+    };
+    m_overflow->hide();
+    if (m_bar->fit(available(), keep)) {
+        m_overflow->show();
+        m_bar->fit(available(), keep);
+    }
+    // Place the bar for its new width now rather than on a later turn.
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(this, &request);
+}
+
+void ProjectTabWidget::resizeEvent(QResizeEvent* event) {
+    QTabWidget::resizeEvent(event);
+    fitTabs();
+}
+
+void ProjectTabWidget::showOverflowMenu() {
+    auto* menu = new QMenu(m_overflow);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (int i = 0; i < count() - m_bar->trailingTabs(); ++i) {
+        // The tab text is already escaped for mnemonics.
+        QAction* action = menu->addAction(tabText(i));
+        action->setCheckable(true);
+        action->setChecked(i == currentIndex());
+        connect(action, &QAction::triggered, this, [this, i] {
+            fitTabs(i);
+            setCurrentIndex(i);
+        });
+    }
+    menu->popup(m_overflow->mapToGlobal(QPoint(0, m_overflow->height())));
 }

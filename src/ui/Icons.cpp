@@ -39,6 +39,7 @@ constexpr SymbolFile symbolFiles[] = {
     {"arrow.up", "arrow-up-outline"},
     {"folder", "folder-outline"},
     {"doc", "file-outline"},
+    {"chevron.down", "chevron-down-outline"},
 };
 
 const QByteArray& svgSource(const QString& path) {

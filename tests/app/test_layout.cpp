@@ -3,16 +3,20 @@
 
 #include "app/ContentView.h"
 #include "app/MultiProjectView.h"
+#include "app/NewProjectView.h"
 #include "app/Popover.h"
 #include "app/ProjectView.h"
 #include "app/RunningTimerCard.h"
 #include "ui/Buttons.h"
 #include "ui/Icons.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QtTest>
 
 // What the user sees of the time-tracking screens at the popover's size.
@@ -21,6 +25,8 @@ class LayoutTest : public QObject {
 
 private Q_SLOTS:
     void runningTimerCardsStayOnView();
+    void tabsFitAndPlusStaysOnView_data();
+    void tabsFitAndPlusStaysOnView();
 };
 
 namespace {
@@ -112,6 +118,106 @@ void LayoutTest::runningTimerCardsStayOnView() {
     CHECKED(verifyCardsOnView(screen, {}));
     QVERIFY(store.activeEntries().isEmpty());
     QCOMPARE(store.projects().first().entries.size(), 3);
+}
+
+void LayoutTest::tabsFitAndPlusStaysOnView_data() {
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<bool>("elided");
+    QTest::addColumn<bool>("overflow");
+    QTest::newRow("one") << QStringList{"Standardprojekt"} << false << false;
+    QTest::newRow("two") << QStringList{"Standardprojekt", "Zweites Projekt"} << false << false;
+    QTest::newRow("ampersand") << QStringList{"A & B", "Müller && Söhne"} << false << false;
+    QTest::newRow("four") << QStringList{"Standardprojekt", "Website Relaunch", "Buchhaltung",
+                                         "Beratung"}
+                          << true << false;
+    QTest::newRow("long-name")
+        << QStringList{"Standardprojekt",
+                       "Relaunch der Website für die Bäckerei Görtz in Oberhausen und Umgebung"}
+        << true << false;
+    QTest::newRow("eight") << QStringList{"Standardprojekt", "Website", "Buchhaltung",
+                                          "Beratung",        "Logo",    "Messe",
+                                          "Katalog",         "Schulung"}
+                           << true << true;
+}
+
+void LayoutTest::tabsFitAndPlusStaysOnView() {
+    QFETCH(QStringList, names);
+    QFETCH(bool, elided);
+    QFETCH(bool, overflow);
+    PopoverScreen p;
+    TimeTrackingStore& store = p.content.timeStore();
+    store.updateProject(0, names.first(), std::nullopt);
+    for (const QString& name : names.mid(1)) {
+        store.addProject(name, std::nullopt);
+    }
+    store.setSelectedProjectIndex(0);
+    ProjectTabWidget* tabs = p.tabs()->tabView();
+    ProjectTabBar* bar = tabs->projectTabBar();
+    const int plus = bar->count() - 1;
+    QCOMPARE(plus, names.size() + 1);
+    saveScreenshot(&p.content, QStringLiteral("tabs-") + QTest::currentDataTag());
+
+    QCOMPARE(whyNotOnView(bar), QString());
+    for (const QToolButton* arrow : bar->findChildren<QToolButton*>()) {
+        QVERIFY2(!arrow->isVisible(), "the tabs scroll");
+    }
+    bool anyElided = false;
+    QStringList onBar;
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(bar);
+    for (int i = 0; i < bar->count(); ++i) {
+        if (!bar->isTabVisible(i)) {
+            continue;
+        }
+        const QRect tab = bar->tabRect(i);
+        QVERIFY2(bar->rect().contains(tab), qPrintable(bar->tabText(i)));
+        QVERIFY(tab.width() >= bar->minimumTabWidth(i, bar->tabForm(i)));
+        anyElided |= tab.width() < bar->naturalTabWidth(i, bar->tabForm(i));
+        if (i < names.size()) {
+            onBar << names.at(i);
+            // Read as typed, "&" included.
+            QCOMPARE(access->child(i)->text(QAccessible::Name), names.at(i));
+            QCOMPARE(bar->displayText(i), names.at(i));
+        }
+    }
+    QCOMPARE(anyElided, elided);
+    QVERIFY(bar->isTabVisible(store.selectedProjectIndex()));
+    QCOMPARE(onBar.size() < names.size(), overflow);
+    QCOMPARE(tabs->overflowButton()->isVisible(), overflow);
+    if (overflow) {
+        QCOMPARE(whyNotOnView(tabs->overflowButton()), QString());
+    }
+
+    // "+" is on view without scrolling and takes a click.
+    QVERIFY(bar->isTabVisible(plus));
+    const QPoint centre = bar->tabRect(plus).center();
+    QCOMPARE(p.content.childAt(bar->mapTo(&p.content, centre)), bar);
+    QCOMPARE(bar->tabAt(centre), plus);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, centre);
+    QTRY_VERIFY(p.tabs()->showingNewProjectSheet());
+    p.tabs()->newProjectSheet()->reject();
+    QTRY_VERIFY(!p.tabs()->showingNewProjectSheet());
+
+    if (overflow) {
+        // Every project is one choice away: the menu lists them all.
+        QTest::mouseClick(tabs->overflowButton(), Qt::LeftButton);
+        auto* menu = tabs->overflowButton()->findChild<QMenu*>();
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->isVisible());
+        QStringList listed;
+        for (QAction* action : menu->actions()) {
+            listed << action->text();
+        }
+        QCOMPARE(listed, names);
+        const int last = names.size() - 1;
+        QVERIFY(!bar->isTabVisible(last));
+        menu->actions().at(last)->trigger();
+        QCOMPARE(store.selectedProjectIndex(), last);
+        QVERIFY(bar->isTabVisible(last));
+        QCOMPARE(whyNotOnView(p.screen()), QString());
+        QCOMPARE(p.screen()->headerLabel()->text(), names.at(last));
+        QVERIFY(bar->isTabVisible(plus));
+        QVERIFY(bar->rect().contains(bar->tabRect(plus)));
+    }
 }
 
 QTEST_MAIN(LayoutTest)

@@ -78,7 +78,8 @@ void UiTest::everySymbolRendersInItsTint() {
                                   "person.crop.circle",
                                   "archivebox",
                                   "chevron.right.circle.fill",
-                                  "paintbrush"};
+                                  "paintbrush",
+                                  "chevron.down"};
     for (const QString& symbol : required) {
         QVERIFY2(!Icons::fileFor(symbol).isEmpty(), qPrintable(symbol));
         const QPixmap pixmap = Icons::pixmap(symbol, tint, 32);
