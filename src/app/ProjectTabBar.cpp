@@ -2,6 +2,7 @@
 
 #include "ui/CustomStyles.h"
 #include "ui/Icons.h"
+#include "ui/Text.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -47,7 +48,7 @@ ProjectTabBar::ProjectTabBar(QWidget* parent)
 }
 
 QString ProjectTabBar::displayText(int index) const {
-    return tabText(index).replace(QStringLiteral("&&"), QStringLiteral("&"));
+    return Text::oneLine(tabText(index).replace(QStringLiteral("&&"), QStringLiteral("&")));
 }
 
 int ProjectTabBar::naturalTabWidth(int index, Form form) const {

@@ -32,7 +32,7 @@ public:
     int naturalTabWidth(int index, Form form = Form::full) const;
     int minimumTabWidth(int index, Form form = Form::full) const;
     Form tabForm(int index) const { return m_forms.value(index, Form::full); }
-    // The label as drawn: the tab text with its escaped "&&" shown as "&".
+    // The label as drawn: the tab text on one line, its escaped "&&" as "&".
     QString displayText(int index) const;
 
 protected:

@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "ui/Buttons.h"
 #include "ui/CustomStyles.h"
+#include "ui/ElidedLabel.h"
 #include "ui/Icons.h"
 
 #include <QApplication>
@@ -42,7 +43,7 @@ ProjectView::ProjectView(TimeTrackingStore& timeStore, int projectIndex, QWidget
     , m_timeStore(timeStore)
     , m_projectIndex(projectIndex)
     , m_currentTime(Clock::now())
-    , m_header(new QLabel(this))
+    , m_header(new ElidedLabel(this))
     , m_timersSection(new QWidget(this))
     , m_timersScroll(new QScrollArea(m_timersSection))
     , m_timersLayout(nullptr)
@@ -64,8 +65,6 @@ ProjectView::ProjectView(TimeTrackingStore& timeStore, int projectIndex, QWidget
         f.setPixelSize(18);
         m_header->setFont(f);
     }
-    m_header->setTextFormat(Qt::PlainText);
-    m_header->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     header->addWidget(m_header, 1);
     auto* gear =
         new SymbolButton(QStringLiteral("gearshape.fill"), 16, SystemColor::secondary, this);
@@ -146,6 +145,10 @@ ProjectView::~ProjectView() = default;
 
 ProjectSettingsView* ProjectView::projectSettingsSheet() const {
     return m_settingsSheet.data();
+}
+
+QLabel* ProjectView::headerLabel() const {
+    return m_header;
 }
 
 bool ProjectView::hasProject() const {

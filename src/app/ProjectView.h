@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class CardView;
+class ElidedLabel;
 class ProjectEntriesCard;
 class ProjectSettingsView;
 class ProminentButton;
@@ -42,7 +43,8 @@ public:
     // The screen's one-second clock: running figures advance.
     void advanceClock();
 
-    QLabel* headerLabel() const { return m_header; }
+    // An ElidedLabel: long names end in "…" with the full name as tooltip.
+    QLabel* headerLabel() const;
     QLineEdit* taskField() const { return m_taskField; }
     ProminentButton* startButton() const { return m_startButton; }
     QWidget* runningTimersSection() const { return m_timersSection; }
@@ -74,7 +76,7 @@ private:
     bool m_focusBeforeStart = false;
     bool m_dirty = true;
 
-    QLabel* m_header;
+    ElidedLabel* m_header;
     QWidget* m_timersSection;
     QScrollArea* m_timersScroll;
     QVBoxLayout* m_timersLayout;

@@ -8,6 +8,7 @@
 #include "app/ProjectView.h"
 #include "app/RunningTimerCard.h"
 #include "ui/Buttons.h"
+#include "ui/ElidedLabel.h"
 #include "ui/Icons.h"
 
 #include <QAccessible>
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QTextDocumentFragment>
 #include <QToolButton>
 #include <QtTest>
 
@@ -27,6 +29,8 @@ private Q_SLOTS:
     void runningTimerCardsStayOnView();
     void tabsFitAndPlusStaysOnView_data();
     void tabsFitAndPlusStaysOnView();
+    void longNamesEndInAnEllipsis_data();
+    void longNamesEndInAnEllipsis();
 };
 
 namespace {
@@ -218,6 +222,57 @@ void LayoutTest::tabsFitAndPlusStaysOnView() {
         QVERIFY(bar->isTabVisible(plus));
         QVERIFY(bar->rect().contains(bar->tabRect(plus)));
     }
+}
+
+void LayoutTest::longNamesEndInAnEllipsis_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("elided");
+    QTest::newRow("short") << "Website" << false;
+    QTest::newRow("words") << "Relaunch der Website für die Bäckerei Görtz in Oberhausen" << true;
+    QTest::newRow("one word") << "Donaudampfschifffahrtsgesellschaftskapitänsmützen" << true;
+    QTest::newRow("line break") << "Entwurf\nzweite Zeile mit noch mehr Text als Platz ist" << true;
+}
+
+void LayoutTest::longNamesEndInAnEllipsis() {
+    QFETCH(QString, name);
+    QFETCH(bool, elided);
+    PopoverScreen p;
+    TimeTrackingStore& store = p.content.timeStore();
+    store.updateProject(0, name, std::nullopt);
+    store.startTracking(name);
+    ProjectView* screen = p.screen();
+    QTRY_COMPARE(screen->timerCards().size(), 1);
+    RunningTimerCard* card = screen->timerCards().first();
+    saveScreenshot(&p.content, QStringLiteral("names-") + QTest::currentDataTag());
+
+    QCOMPARE(p.tabs()->tabView()->projectTabBar()->displayText(0),
+             QString(name).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    for (QLabel* shown : {screen->headerLabel(), card->taskLabel()}) {
+        QVERIFY(shown->height() < 2 * shown->fontMetrics().height());
+        auto* label = qobject_cast<ElidedLabel*>(shown);
+        QVERIFY(label);
+        QCOMPARE(whyNotOnView(label), QString());
+        QCOMPARE(label->text(), name);
+        // One line that fits, cut at a character and marked.
+        const QString text = label->shownText();
+        QVERIFY(!text.contains(QLatin1Char('\n')));
+        QVERIFY(label->fontMetrics().horizontalAdvance(text) <= label->contentsRect().width());
+        QCOMPARE(text.endsWith(QStringLiteral("…")), elided);
+        QCOMPARE(label->isElided(), elided);
+        QCOMPARE(label->toolTip().isEmpty(), !elided);
+        if (elided) {
+            QCOMPARE(QTextDocumentFragment::fromHtml(label->toolTip()).toPlainText(), name);
+        }
+    }
+    // The name pushes nothing off the screen.
+    const auto gears = screen->findChildren<SymbolButton*>();
+    const auto gear = std::find_if(gears.cbegin(), gears.cend(), [](const SymbolButton* b) {
+        return b->toolTip() == QStringLiteral("Projekteinstellungen");
+    });
+    QVERIFY(gear != gears.cend());
+    QCOMPARE(whyNotOnView(*gear), QString());
+    QCOMPARE(whyNotOnView(card->stopButton()), QString());
+    QCOMPARE(whyNotOnView(card), QString());
 }
 
 QTEST_MAIN(LayoutTest)
