@@ -12,6 +12,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
@@ -205,6 +206,12 @@ void MultiProjectView::openNewProjectSheet() {
     }
     m_newProjectSheet = new NewProjectView(m_timeStore, this);
     m_newProjectSheet->setAttribute(Qt::WA_DeleteOnClose);
+    // Typing goes on in the project on view: the new one after "Erstellen".
+    connect(m_newProjectSheet, &QDialog::finished, this, [this] {
+        if (auto* screen = qobject_cast<ProjectView*>(m_tabs->currentWidget())) {
+            screen->taskField()->setFocus(Qt::OtherFocusReason);
+        }
+    });
     m_newProjectSheet->open();
 }
 

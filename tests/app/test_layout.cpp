@@ -31,6 +31,7 @@ private Q_SLOTS:
     void tabsFitAndPlusStaysOnView();
     void longNamesEndInAnEllipsis_data();
     void longNamesEndInAnEllipsis();
+    void typingGoesOnInTheNewProject();
 };
 
 namespace {
@@ -273,6 +274,31 @@ void LayoutTest::longNamesEndInAnEllipsis() {
     QCOMPARE(whyNotOnView(*gear), QString());
     QCOMPARE(whyNotOnView(card->stopButton()), QString());
     QCOMPARE(whyNotOnView(card), QString());
+}
+
+void LayoutTest::typingGoesOnInTheNewProject() {
+    PopoverScreen p;
+    QApplication::setActiveWindow(&p.content);
+    ProjectTabBar* bar = p.tabs()->tabView()->projectTabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(bar->count() - 1).center());
+    QTRY_VERIFY(p.tabs()->showingNewProjectSheet());
+    NewProjectView* sheet = p.tabs()->newProjectSheet();
+    QTest::keyClicks(sheet->nameField(), "Website");
+    QTest::mouseClick(sheet->createButton(), Qt::LeftButton);
+    QTRY_VERIFY(!p.tabs()->showingNewProjectSheet());
+
+    ProjectView* created = p.screen();
+    QCOMPARE(created->headerLabel()->text(), QString("Website"));
+    QApplication::setActiveWindow(&p.content);
+    QTRY_COMPARE(QApplication::focusWidget(), created->taskField());
+    QCOMPARE(whyNotOnView(created->taskField()), QString());
+    // What is typed next starts a timer in the new project.
+    QTest::keyClicks(QApplication::focusWidget(), "Entwurf");
+    QTest::keyClick(created->startButton(), Qt::Key_Return);
+    TimeTrackingStore& store = p.content.timeStore();
+    QTRY_COMPARE(store.activeEntries().size(), 1);
+    QCOMPARE(store.activeEntries().cbegin()->projectId, store.projects().at(1).id);
+    QCOMPARE(store.activeEntries().cbegin()->entry.taskName, QString("Entwurf"));
 }
 
 QTEST_MAIN(LayoutTest)
