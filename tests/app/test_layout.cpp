@@ -5,6 +5,7 @@
 #include "app/MultiProjectView.h"
 #include "app/NewProjectView.h"
 #include "app/Popover.h"
+#include "app/ProjectSettingsView.h"
 #include "app/ProjectView.h"
 #include "app/RunningTimerCard.h"
 #include "ui/Buttons.h"
@@ -32,6 +33,8 @@ private Q_SLOTS:
     void longNamesEndInAnEllipsis_data();
     void longNamesEndInAnEllipsis();
     void typingGoesOnInTheNewProject();
+    void sheetsTabInScreenOrderAndShowFocus_data();
+    void sheetsTabInScreenOrderAndShowFocus();
 };
 
 namespace {
@@ -299,6 +302,83 @@ void LayoutTest::typingGoesOnInTheNewProject() {
     QTRY_COMPARE(store.activeEntries().size(), 1);
     QCOMPARE(store.activeEntries().cbegin()->projectId, store.projects().at(1).id);
     QCOMPARE(store.activeEntries().cbegin()->entry.taskName, QString("Entwurf"));
+}
+
+void LayoutTest::sheetsTabInScreenOrderAndShowFocus_data() {
+    QTest::addColumn<bool>("settings");
+    QTest::addColumn<QStringList>("stops");
+    QTest::newRow("new project") << false
+                                 << QStringList{"Schließen", "Projektname",
+                                                "Stundensatz (optional)", "Abbrechen", "Erstellen"};
+    QTest::newRow("project settings") << true
+                                      << QStringList{"Projektname", "Stundensatz (€, optional)",
+                                                     "Projekt löschen", "Abbrechen", "Speichern"};
+}
+
+void LayoutTest::sheetsTabInScreenOrderAndShowFocus() {
+    QFETCH(bool, settings);
+    QFETCH(QStringList, stops);
+    PopoverScreen p;
+    TimeTrackingStore& store = p.content.timeStore();
+    store.addProject("Zweites", 40);
+    Sheet* sheet = nullptr;
+    if (settings) {
+        p.screen()->showProjectSettings();
+        sheet = p.screen()->projectSettingsSheet();
+    } else {
+        auto* created = new NewProjectView(store, &p.content);
+        created->setAttribute(Qt::WA_DeleteOnClose);
+        created->nameField()->setText("Website"); // "Erstellen" takes part once enabled
+        created->open();
+        sheet = created;
+    }
+    QVERIFY(sheet && sheet->isVisible());
+    QApplication::setActiveWindow(sheet);
+
+    // One round of Tab from the first control in reading order.
+    const auto nameOf = [](QWidget* widget) {
+        return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+    };
+    QList<QWidget*> controls;
+    for (QWidget* child : sheet->findChildren<QWidget*>()) {
+        if (child->isVisible() && child->isEnabled() && (child->focusPolicy() & Qt::TabFocus)) {
+            controls << child;
+        }
+    }
+    const auto first = std::find_if(controls.cbegin(), controls.cend(),
+                                    [&](QWidget* w) { return nameOf(w) == stops.first(); });
+    QVERIFY(first != controls.cend());
+    (*first)->setFocus(Qt::TabFocusReason);
+    QList<QWidget*> visited;
+    QList<QImage> focused;
+    for (int i = 0; i < stops.size(); ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QCOMPARE(nameOf(focus), stops.at(i));
+        QCOMPARE(whyNotOnView(focus), QString());
+        visited << focus;
+        focused << focus->grab().toImage();
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    QCOMPARE(QApplication::focusWidget(), visited.first());
+    QCOMPARE(controls.size(), stops.size()); // no stop on an unnamed container
+
+    // Screen order: top to bottom, and left to right within a row.
+    for (int i = 1; i < visited.size(); ++i) {
+        const QRect before(visited[i - 1]->mapTo(sheet, QPoint()), visited[i - 1]->size());
+        const QRect after(visited[i]->mapTo(sheet, QPoint()), visited[i]->size());
+        const bool sameRow = qAbs(before.center().y() - after.center().y()) < before.height() / 2;
+        QVERIFY2(sameRow ? after.left() > before.left() : after.top() > before.top(),
+                 qPrintable(stops.at(i)));
+    }
+    // Each stop looks different while it has the focus.
+    visited.last()->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i + 1 < visited.size(); ++i) {
+        QVERIFY2(visited[i]->grab().toImage() != focused[i], qPrintable(stops.at(i)));
+    }
+    visited.first()->setFocus(Qt::TabFocusReason);
+    QVERIFY2(visited.last()->grab().toImage() != focused.last(), qPrintable(stops.last()));
+    sheet->reject();
 }
 
 QTEST_MAIN(LayoutTest)
