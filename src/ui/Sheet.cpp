@@ -15,22 +15,26 @@ Sheet::Sheet(QWidget* parent)
 }
 
 void Sheet::showEvent(QShowEvent* event) {
-    centreOverParent();
+    centreOverParent(this);
     QDialog::showEvent(event);
 }
 
 void Sheet::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
-    // Without a frame of its own, a thin border sets the sheet off the popover.
-    QPainter painter(this);
-    painter.setPen(CustomStyles::withOpacity(
-        CustomStyles::color(this, CustomStyles::SystemColor::secondary), 0.4));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    paintEdge(this);
 }
 
-void Sheet::centreOverParent() {
-    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-    QRect frame(QPoint(), size().expandedTo(minimumSizeHint()));
+void Sheet::paintEdge(QWidget* window) {
+    QPainter painter(window);
+    painter.setPen(CustomStyles::withOpacity(
+        CustomStyles::color(window, CustomStyles::SystemColor::secondary), 0.4));
+    painter.drawRect(window->rect().adjusted(0, 0, -1, -1));
+}
+
+void Sheet::centreOverParent(QWidget* window) {
+    const QWidget* parent = window->parentWidget();
+    const QWidget* owner = parent ? parent->window() : nullptr;
+    QRect frame(QPoint(), window->size().expandedTo(window->minimumSizeHint()));
     if (owner && owner->isVisible()) {
         frame.moveCenter(owner->frameGeometry().center());
     } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -46,5 +50,5 @@ void Sheet::centreOverParent() {
         frame.moveTop(qBound(available.top(), frame.top(),
                              qMax(available.top(), available.bottom() + 1 - frame.height())));
     }
-    move(frame.topLeft());
+    window->move(frame.topLeft());
 }
