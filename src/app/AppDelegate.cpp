@@ -3,8 +3,10 @@
 #include "app/ContentView.h"
 #include "app/Popover.h"
 #include "app/StateReport.h"
+#include "app/TrayWatcher.h"
 #include "platform/Appearance.h"
 #include "store/AppSettings.h"
+#include "store/TimeTrackingStore.h"
 #include "ui/CustomStyles.h"
 #include "ui/Icons.h"
 
@@ -35,11 +37,23 @@ void AppDelegate::applicationDidFinishLaunching() {
     m_contentView = new ContentView(1, AppSettings::shared());
     m_popover = new Popover(m_contentView);
     m_stateReport = StateReport::fromEnvironment(this, m_popover, m_contentView);
+    // Quitting from the window ends running timers without an entry: ask first.
+    m_popover->setQuitGuard(
+        [this] { return !m_contentView->timeStore().activeEntries().isEmpty(); });
 
+    m_trayWatcher = new TrayWatcher(this);
+    connect(m_trayWatcher, &TrayWatcher::trayMayHaveAppeared, this, [this] {
+        useTrayIfThere();
+        // The tray may need a moment before it takes icons.
+        QTimer::singleShot(trayRecheckMs, this, &AppDelegate::useTrayIfThere);
+    });
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         makeStatusItem();
     } else {
         QTimer::singleShot(trayRecheckMs, this, [this] {
+            if (m_statusItem) {
+                return; // the watcher saw it come
+            }
             if (QSystemTrayIcon::isSystemTrayAvailable()) {
                 makeStatusItem();
             } else {
@@ -49,7 +63,18 @@ void AppDelegate::applicationDidFinishLaunching() {
     }
 }
 
+void AppDelegate::useTrayIfThere() {
+    if (m_statusItem || !QSystemTrayIcon::isSystemTrayAvailable()) {
+        return;
+    }
+    makeStatusItem();
+    m_popover->becomePopover();
+}
+
 void AppDelegate::makeStatusItem() {
+    if (m_statusItem) {
+        return;
+    }
     m_statusItem = new QSystemTrayIcon(this);
     const QColor ink = QApplication::palette().color(QPalette::WindowText);
     m_statusItem->setIcon(Icons::icon(QStringLiteral("timer"), ink, 22));

@@ -595,8 +595,8 @@ class App:
         wait_for(lambda: has_state(window, Atspi.StateType.ACTIVE), timeout=timeout,
                  what="window %r to become active" % name_of(window))
 
-    def activate(self, window):
-        """Gives `window` the keyboard through the window manager."""
+    def x_window(self, window):
+        """The X window id of a top-level node (matched by its geometry), or None."""
         x, y, w, h = extents(window)
         out = self.session.xdotool("search", "--onlyvisible", "--pid", self.process.pid,
                                    check=False)
@@ -604,9 +604,28 @@ class App:
             geometry = self.window_geometry(candidate)
             if geometry and abs(geometry[0] - x) <= 2 and abs(geometry[1] - y) <= 2 \
                     and abs(geometry[2] - w) <= 2:
-                self.session.xdotool("windowactivate", "--sync", candidate, check=False)
-                break
+                return candidate
+        return None
+
+    def x_property(self, window, name):
+        """An X property of a top-level node as xprop prints it ("" when unset)."""
+        window_id = self.x_window(window)
+        if window_id is None:
+            fail("no X window for %r" % name_of(window))
+        out = _run(["xprop", "-id", window_id, name], env=self.session.env, check=False).stdout
+        return "" if "not found" in out or "no such atom" in out else out.partition("=")[2].strip()
+
+    def activate(self, window):
+        """Gives `window` the keyboard through the window manager."""
+        window_id = self.x_window(window)
+        if window_id is not None:
+            self.session.xdotool("windowactivate", "--sync", window_id, check=False)
         self.wait_active(window)
+
+    def close_window(self, window):
+        """Closes `window` as a user does, through the window manager (Alt+F4)."""
+        self.activate(window)
+        self.session.key("alt+F4")
 
     def focus(self, node):
         node.get_component_iface().grab_focus()
