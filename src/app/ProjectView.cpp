@@ -7,8 +7,8 @@
 #include "platform/Clock.h"
 #include "ui/Buttons.h"
 #include "ui/CustomStyles.h"
-#include "ui/ElidedLabel.h"
 #include "ui/Icons.h"
+#include "ui/OneLineLabel.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -43,7 +43,7 @@ ProjectView::ProjectView(TimeTrackingStore& timeStore, int projectIndex, QWidget
     , m_timeStore(timeStore)
     , m_projectIndex(projectIndex)
     , m_currentTime(Clock::now())
-    , m_header(new ElidedLabel(this))
+    , m_header(new OneLineLabel(this))
     , m_timersSection(new QWidget(this))
     , m_timersScroll(new QScrollArea(m_timersSection))
     , m_timersLayout(nullptr)

@@ -9,7 +9,7 @@
 #include <QWidget>
 
 class CardView;
-class ElidedLabel;
+class OneLineLabel;
 class ProjectEntriesCard;
 class ProjectSettingsView;
 class ProminentButton;
@@ -43,7 +43,7 @@ public:
     // The screen's one-second clock: running figures advance.
     void advanceClock();
 
-    // An ElidedLabel: long names end in "…" with the full name as tooltip.
+    // An OneLineLabel: long names end in "…" with the full name as tooltip.
     QLabel* headerLabel() const;
     QLineEdit* taskField() const { return m_taskField; }
     ProminentButton* startButton() const { return m_startButton; }
@@ -76,7 +76,7 @@ private:
     bool m_focusBeforeStart = false;
     bool m_dirty = true;
 
-    ElidedLabel* m_header;
+    OneLineLabel* m_header;
     QWidget* m_timersSection;
     QScrollArea* m_timersScroll;
     QVBoxLayout* m_timersLayout;

@@ -2,8 +2,8 @@
 
 #include "platform/Formatting.h"
 #include "ui/CustomStyles.h"
-#include "ui/ElidedLabel.h"
 #include "ui/Icons.h"
+#include "ui/OneLineLabel.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -44,7 +44,7 @@ RunningTimerCard::RunningTimerCard(TimeTrackingStore& timeStore, const QUuid& en
     : CardView(new TimerBackground, 12, 8, parent)
     , m_timeStore(timeStore)
     , m_entryId(entryId)
-    , m_task(new ElidedLabel(content()))
+    , m_task(new OneLineLabel(content()))
     , m_elapsed(new QLabel(content()))
     , m_pauseResume(
           new SymbolButton(QStringLiteral("pause.fill"), 18, SystemColor::primary, content()))

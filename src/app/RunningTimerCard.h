@@ -6,7 +6,7 @@
 
 #include <QUuid>
 
-class ElidedLabel;
+class OneLineLabel;
 class QLabel;
 class SymbolButton;
 
@@ -24,7 +24,7 @@ public:
     // The figure of a timer: time since its start less all pauses.
     static QString formattedElapsedTime(const TimeTrackingStore::ActiveEntryState& state, Date now);
 
-    // An ElidedLabel, as the project header.
+    // An OneLineLabel, as the project header.
     QLabel* taskLabel() const;
     QLabel* elapsedLabel() const { return m_elapsed; }
     SymbolButton* pauseResumeButton() const { return m_pauseResume; }
@@ -35,7 +35,7 @@ private:
     TimeTrackingStore& m_timeStore;
     QUuid m_entryId;
     bool m_paused = false;
-    ElidedLabel* m_task;
+    OneLineLabel* m_task;
     QLabel* m_elapsed;
     SymbolButton* m_pauseResume;
     SymbolButton* m_stop;

@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 Sheet::Sheet(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
@@ -31,7 +33,9 @@ void Sheet::paintEdge(QWidget* window) {
     painter.drawRect(window->rect().adjusted(0, 0, -1, -1));
 }
 
-void Sheet::centreOverParent(QWidget* window) {
+namespace {
+
+void centre(QWidget* window) {
     const QWidget* parent = window->parentWidget();
     const QWidget* owner = parent ? parent->window() : nullptr;
     QRect frame(QPoint(), window->size().expandedTo(window->minimumSizeHint()));
@@ -51,4 +55,26 @@ void Sheet::centreOverParent(QWidget* window) {
                              qMax(available.top(), available.bottom() + 1 - frame.height())));
     }
     window->move(frame.topLeft());
+    // The widget may hold the place while its window does not.
+    if (QWindow* handle = window->windowHandle();
+        handle && handle->isVisible() && handle->position() != frame.topLeft()) {
+        handle->setPosition(frame.topLeft());
+    }
+}
+
+} // namespace
+
+void Sheet::centreOverParent(QWidget* window) {
+    centre(window);
+    // While the window manager frames a new window, Qt's window may take in
+    // a stale place (0,0) that the widget does not share, and open the
+    // window's pop-ups there. Placed again once it is shown, the window
+    // manager confirms where it really is.
+    for (const int delay : {50, 250, 1000}) {
+        QTimer::singleShot(delay, window, [window] {
+            if (window->isVisible()) {
+                centre(window);
+            }
+        });
+    }
 }

@@ -9,8 +9,8 @@
 #include "app/ProjectView.h"
 #include "app/RunningTimerCard.h"
 #include "ui/Buttons.h"
-#include "ui/ElidedLabel.h"
 #include "ui/Icons.h"
+#include "ui/OneLineLabel.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -253,7 +253,7 @@ void LayoutTest::longNamesEndInAnEllipsis() {
              QString(name).replace(QLatin1Char('\n'), QLatin1Char(' ')));
     for (QLabel* shown : {screen->headerLabel(), card->taskLabel()}) {
         QVERIFY(shown->height() < 2 * shown->fontMetrics().height());
-        auto* label = qobject_cast<ElidedLabel*>(shown);
+        auto* label = qobject_cast<OneLineLabel*>(shown);
         QVERIFY(label);
         QCOMPARE(whyNotOnView(label), QString());
         QCOMPARE(label->text(), name);

@@ -5,10 +5,10 @@
 // A one-line label for names of any length: what does not fit is elided with
 // "…", and the full text becomes the tooltip. text() stays the full text, so
 // screen readers read all of it.
-class ElidedLabel : public QLabel {
+class OneLineLabel : public QLabel {
     Q_OBJECT
 public:
-    explicit ElidedLabel(QWidget* parent = nullptr);
+    explicit OneLineLabel(QWidget* parent = nullptr);
 
     void setText(const QString& text);
     // What is drawn: the text on one line, elided to the width there is.

@@ -1,4 +1,4 @@
-#include "ui/ElidedLabel.h"
+#include "ui/OneLineLabel.h"
 
 #include "ui/Text.h"
 
@@ -6,14 +6,14 @@
 #include <QPainter>
 #include <QStyle>
 
-ElidedLabel::ElidedLabel(QWidget* parent)
+OneLineLabel::OneLineLabel(QWidget* parent)
     : QLabel(parent) {
     setTextFormat(Qt::PlainText);
     // Takes the width it is given; its text never widens the layout.
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 }
 
-void ElidedLabel::setText(const QString& text) {
+void OneLineLabel::setText(const QString& text) {
     if (text == QLabel::text()) {
         return;
     }
@@ -21,45 +21,45 @@ void ElidedLabel::setText(const QString& text) {
     updateToolTip();
 }
 
-QString ElidedLabel::shownText() const {
+QString OneLineLabel::shownText() const {
     return fontMetrics().elidedText(Text::oneLine(text()), Qt::ElideRight, contentsRect().width());
 }
 
-bool ElidedLabel::isElided() const {
+bool OneLineLabel::isElided() const {
     return shownText() != Text::oneLine(text());
 }
 
-QSize ElidedLabel::sizeHint() const {
+QSize OneLineLabel::sizeHint() const {
     const QMargins margins = contentsMargins();
     return {fontMetrics().horizontalAdvance(Text::oneLine(text())) + margins.left() +
                 margins.right(),
             fontMetrics().height() + margins.top() + margins.bottom()};
 }
 
-QSize ElidedLabel::minimumSizeHint() const {
+QSize OneLineLabel::minimumSizeHint() const {
     return {0, sizeHint().height()};
 }
 
-void ElidedLabel::paintEvent(QPaintEvent*) {
+void OneLineLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const int flags = QStyle::visualAlignment(layoutDirection(), alignment()) | Qt::TextSingleLine;
     style()->drawItemText(&painter, contentsRect(), flags, palette(), isEnabled(), shownText(),
                           foregroundRole());
 }
 
-void ElidedLabel::resizeEvent(QResizeEvent* event) {
+void OneLineLabel::resizeEvent(QResizeEvent* event) {
     QLabel::resizeEvent(event);
     updateToolTip();
 }
 
-void ElidedLabel::changeEvent(QEvent* event) {
+void OneLineLabel::changeEvent(QEvent* event) {
     QLabel::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         updateToolTip();
     }
 }
 
-void ElidedLabel::updateToolTip() {
+void OneLineLabel::updateToolTip() {
     const QString tip = isElided() ? Text::plainToolTip(text()) : QString();
     if (toolTip() != tip) {
         setToolTip(tip);
