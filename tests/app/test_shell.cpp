@@ -10,9 +10,11 @@
 #include "app/ProjectView.h"
 #include "app/TopNavigationBar.h"
 #include "ui/CustomStyles.h"
+#include "ui/MessageBox.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -30,6 +32,8 @@ private Q_SLOTS:
     void popoverPlacement_data();
     void popoverPlacement();
     void popoverKeepsItselfWhileItsSheetIsOpen();
+    void sheetsHideAndComeBackWithThePopover();
+    void escapeHidesThePopoverWithoutSheet();
     void cardViewPadsAndDrawsNothing();
 };
 
@@ -229,6 +233,65 @@ void ShellTest::popoverKeepsItselfWhileItsSheetIsOpen() {
     QTRY_VERIFY(!popover.hasOpenChildWindow());
     popover.close();
     QVERIFY(!popover.isShown());
+}
+
+void ShellTest::sheetsHideAndComeBackWithThePopover() {
+    StoreFixture f;
+    auto* content = new ContentView(1, AppSettings::shared());
+    Popover popover(content);
+    popover.showRelativeTo(QRect(600, 0, 24, 24));
+    ProjectView* screen =
+        qobject_cast<MultiProjectView*>(content->sectionView())->projectViews()[0];
+    screen->showProjectSettings();
+    ProjectSettingsView* sheet = screen->projectSettingsSheet();
+    sheet->nameField()->setText("Umbenannt");
+    // An alert over the sheet: both belong to the popover.
+    MessageBox::confirm(sheet, "Frage", "Text", "OK", [] {});
+    QMessageBox* alert = sheet->findChild<QMessageBox*>();
+    QVERIFY(alert && alert->isVisible());
+
+    popover.close();
+    QVERIFY(!popover.isVisible());
+    QVERIFY(!sheet->isVisible());
+    QVERIFY(!alert->isVisible());
+    QVERIFY(!popover.hasOpenChildWindow());
+
+    popover.showRelativeTo(QRect(600, 0, 24, 24));
+    QTRY_VERIFY(sheet->isVisible());
+    QVERIFY(alert->isVisible());
+    QCOMPARE(sheet->nameField()->text(), QString("Umbenannt"));
+    QVERIFY(popover.hasOpenChildWindow());
+    // Still window-modal over the popover, nothing decided meanwhile.
+    QCOMPARE(sheet->windowModality(), Qt::WindowModal);
+    QCOMPARE(f.store->projects().at(0).name, QString("Standardprojekt"));
+    alert->reject();
+    sheet->reject();
+    QTRY_VERIFY(!popover.hasOpenChildWindow());
+}
+
+void ShellTest::escapeHidesThePopoverWithoutSheet() {
+    StoreFixture f;
+    auto* content = new ContentView(1, AppSettings::shared());
+    Popover popover(content);
+    popover.showRelativeTo(QRect(600, 0, 24, 24));
+    ProjectView* screen =
+        qobject_cast<MultiProjectView*>(content->sectionView())->projectViews()[0];
+    // From the task field, where the focus is when it opens.
+    QTest::keyClick(screen->taskField(), Qt::Key_Escape);
+    QVERIFY(!popover.isVisible());
+
+    // With a sheet open, Escape is the sheet's: it closes, the popover stays.
+    popover.showRelativeTo(QRect(600, 0, 24, 24));
+    screen->showProjectSettings();
+    QTest::keyClick(screen->projectSettingsSheet()->nameField(), Qt::Key_Escape);
+    QTRY_VERIFY(!screen->projectSettingsSheet());
+    QVERIFY(popover.isVisible());
+
+    // The ordinary window of a desktop without tray does not hide.
+    popover.becomeStandaloneWindow();
+    popover.showRelativeTo(QRect());
+    QTest::keyClick(screen->taskField(), Qt::Key_Escape);
+    QVERIFY(popover.isVisible());
 }
 
 void ShellTest::cardViewPadsAndDrawsNothing() {
