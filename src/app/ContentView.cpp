@@ -1,7 +1,11 @@
 #include "app/ContentView.h"
 
 #include "app/MultiProjectView.h"
+#include "app/SettingsView.h"
 #include "app/TopNavigationBar.h"
+#include "customers/ProfileView.h"
+#include "customers/UserProfile.h"
+#include "dashboard/DashboardView.h"
 #include "store/AppSettings.h"
 #include "store/TimeTrackingStore.h"
 #include "ui/CustomStyles.h"
@@ -65,17 +69,18 @@ void ContentView::showSection() {
 QWidget* ContentView::makeSection(int section) {
     switch (section) {
     case 0:
-    case 2:
+        return new DashboardView(timeStore(), this);
+    case 2: {
+        auto* profile = new ProfileView(UserProfile::shared(), this);
+        profile->setObjectName(QStringLiteral("section2"));
+        profile->setBackgroundRole(CustomStyles::role(CustomStyles::SystemColor::windowBackground));
+        profile->setAutoFillBackground(true);
+        return profile;
+    }
     case 3: {
-        // Their screens come with their subsystems; the area stays empty.
-        auto* empty = new QWidget(this);
-        empty->setObjectName(QStringLiteral("section%1").arg(section));
-        if (section == 2) {
-            empty->setBackgroundRole(
-                CustomStyles::role(CustomStyles::SystemColor::windowBackground));
-            empty->setAutoFillBackground(true);
-        }
-        return empty;
+        auto* settings = new SettingsView(timeStore(), m_settings, this);
+        settings->setObjectName(QStringLiteral("section3"));
+        return settings;
     }
     default:
         return new MultiProjectView(timeStore(), this);

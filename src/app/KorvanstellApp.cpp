@@ -8,8 +8,10 @@
 #include "platform/UserDefaults.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QTranslator>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -58,6 +60,12 @@ KorvanstellApp::KorvanstellApp(QApplication& application)
     // Closing a picker or a day window while the popover is hidden must not quit.
     QApplication::setQuitOnLastWindowClosed(false);
     LogoPickerWindow::install();
+    // Qt's own dialogs (the save panel, alert buttons) speak German too.
+    auto* translator = new QTranslator(&m_application);
+    if (translator->load(QStringLiteral("qtbase_de"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator);
+    }
 }
 
 KorvanstellApp::~KorvanstellApp() = default;

@@ -4,6 +4,7 @@
 #include "app/ProjectTabBar.h"
 #include "app/ProjectView.h"
 #include "autotracking/AutoTrackingModel.h"
+#include "autotracking/AutoTrackingView.h"
 #include "store/TimeTrackingStore.h"
 #include "ui/CustomStyles.h"
 #include "ui/Icons.h"
@@ -66,6 +67,9 @@ MultiProjectView::MultiProjectView(TimeTrackingStore& timeStore, QWidget* parent
     m_autoTrackingArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* autoContent = new QWidget;
     autoContent->setContentsMargins(standardMargin, standardMargin, standardMargin, standardMargin);
+    auto* autoLayout = new QVBoxLayout(autoContent);
+    autoLayout->setContentsMargins(0, 0, 0, 0);
+    autoLayout->addWidget(new AutoTrackingView(*m_autoTrackingManager, autoContent));
     m_autoTrackingArea->setWidget(autoContent);
     m_autoTrackingArea->viewport()->setAutoFillBackground(false);
     autoContent->setAutoFillBackground(false);

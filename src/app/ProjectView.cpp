@@ -3,6 +3,7 @@
 #include "app/CardView.h"
 #include "app/ProjectEntriesCard.h"
 #include "app/ProjectSettingsView.h"
+#include "app/ProjectToolbar.h"
 #include "app/RunningTimerCard.h"
 #include "platform/Clock.h"
 #include "ui/Buttons.h"
@@ -51,7 +52,8 @@ ProjectView::ProjectView(TimeTrackingStore& timeStore, int projectIndex, QWidget
     , m_startButton(new ProminentButton(QStringLiteral("Start")))
     , m_emptyCard(nullptr)
     , m_entriesCard(new ProjectEntriesCard)
-    , m_buttonRow(new QVBoxLayout) {
+    , m_buttonRow(new QVBoxLayout)
+    , m_toolbar(new ProjectToolbar(timeStore, projectIndex)) {
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 8, 0, 8);
     stack->setSpacing(16);
@@ -65,6 +67,8 @@ ProjectView::ProjectView(TimeTrackingStore& timeStore, int projectIndex, QWidget
         f.setPixelSize(18);
         m_header->setFont(f);
     }
+    // A long name never widens the screen; it is elided instead.
+    m_header->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     header->addWidget(m_header, 1);
     auto* gear =
         new SymbolButton(QStringLiteral("gearshape.fill"), 16, SystemColor::secondary, this);
@@ -132,6 +136,8 @@ ProjectView::ProjectView(TimeTrackingStore& timeStore, int projectIndex, QWidget
 
     // 5. The button row's place.
     m_buttonRow->setContentsMargins(standardMargin, 0, standardMargin, 0);
+    m_buttonRow->setSpacing(0);
+    m_buttonRow->addWidget(m_toolbar);
     stack->addLayout(m_buttonRow);
 
     m_timer.setInterval(1000);
@@ -156,13 +162,7 @@ bool ProjectView::hasProject() const {
 }
 
 Project ProjectView::project() const {
-    if (hasProject()) {
-        return m_timeStore.projects().at(m_projectIndex);
-    }
-    Project placeholder;
-    placeholder.id = QUuid::createUuid();
-    placeholder.name = QStringLiteral("Fehler");
-    return placeholder;
+    return projectAtIndexOrPlaceholder(m_timeStore.projects(), m_projectIndex);
 }
 
 void ProjectView::onStoreChanged() {

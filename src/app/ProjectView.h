@@ -12,6 +12,7 @@ class CardView;
 class OneLineLabel;
 class ProjectEntriesCard;
 class ProjectSettingsView;
+class ProjectToolbar;
 class ProminentButton;
 class QLabel;
 class QLineEdit;
@@ -55,6 +56,7 @@ public:
     ProjectSettingsView* projectSettingsSheet() const;
     // Where the project's button row goes.
     QVBoxLayout* buttonRowLayout() const { return m_buttonRow; }
+    ProjectToolbar* toolbar() const { return m_toolbar; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -86,5 +88,6 @@ private:
     CardView* m_emptyCard;
     ProjectEntriesCard* m_entriesCard;
     QVBoxLayout* m_buttonRow;
+    ProjectToolbar* m_toolbar;
     QPointer<ProjectSettingsView> m_settingsSheet;
 };

@@ -54,6 +54,7 @@ RunningTimerCard::RunningTimerCard(TimeTrackingStore& timeStore, const QUuid& en
     stack->setSpacing(8);
 
     CustomStyles::setTextStyle(m_task, TextStyle::headline);
+    m_task->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     stack->addWidget(m_task);
 
     auto* row = new QHBoxLayout;

@@ -7,6 +7,27 @@
 #include "platform/Files.h"
 #include "platform/UserDefaults.h"
 
+namespace {
+
+UsageDataCodec& sharedCodec() {
+    static UsageDataCodec codec;
+    return codec;
+}
+
+// The days of the stored value that this process last decoded or wrote, by
+// the value's generation in its store.
+struct LastValue {
+    quint64 generation = 0;
+    QList<DailyAppUsage> days;
+};
+
+LastValue& lastValue() {
+    static LastValue value;
+    return value;
+}
+
+} // namespace
+
 double DailyAppUsage::totalDuration() const {
     const Date now = Clock::now();
     double total = 0;
@@ -41,7 +62,8 @@ AutoTrackingManager::AutoTrackingManager(FrontmostApplicationProvider& provider,
     : QObject(parent)
     , m_timer(this)
     , m_provider(provider)
-    , m_defaults(defaults ? *defaults : UserDefaults::standard()) {
+    , m_defaults(defaults ? *defaults : UserDefaults::standard())
+    , m_codec(sharedCodec()) {
     m_timer.setInterval(checkIntervalMs);
     connect(&m_timer, &QTimer::timeout, this, &AutoTrackingManager::updateCurrentSession);
     loadData();
@@ -134,9 +156,14 @@ void AutoTrackingManager::saveSession(AppUsageSession session) {
 }
 
 void AutoTrackingManager::loadData() {
-    if (const auto stored = m_defaults.data(dataKey)) {
+    const quint64 generation = m_defaults.generation(dataKey);
+    if (generation != 0 && generation == lastValue().generation) {
+        m_dailyUsageData = lastValue().days;
+    } else if (const auto stored = m_defaults.data(dataKey)) {
         QString error;
-        if (!m_codec.decode(*stored, &m_dailyUsageData, &error)) {
+        if (m_codec.decode(*stored, &m_dailyUsageData, &error)) {
+            lastValue() = {generation, m_dailyUsageData};
+        } else {
             Console::printLine(
                 QStringLiteral("Fehler beim Laden der automatischen Tracking-Daten: ") + error);
             m_dailyUsageData.clear();
@@ -153,9 +180,9 @@ void AutoTrackingManager::loadData() {
 }
 
 void AutoTrackingManager::saveData() {
-    QByteArray json;
+    UserDefaults::Pieces json;
     QString error;
-    if (!m_codec.encode(m_dailyUsageData, &json, &error)) {
+    if (!m_codec.encodePieces(m_dailyUsageData, &json, &error)) {
         Console::printLine(
             QStringLiteral("Fehler beim Speichern der automatischen Tracking-Daten: ") + error);
         return;
@@ -163,7 +190,8 @@ void AutoTrackingManager::saveData() {
     if (m_unreadableValue && !keepUnreadableValueAside()) {
         return; // replacing it now would lose it
     }
-    m_defaults.setData(dataKey, json);
+    m_defaults.setDataPieces(dataKey, std::move(json));
+    lastValue() = {m_defaults.generation(dataKey), m_dailyUsageData};
     m_defaults.setBool(enabledKey, m_isTracking);
 }
 

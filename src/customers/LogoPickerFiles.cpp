@@ -12,7 +12,6 @@
 #include <QCollator>
 #include <QDir>
 #include <QFile>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QLocale>
 
@@ -172,13 +171,19 @@ QSizeF LogoPickerView::reducedSize(const QSizeF& size) {
     return QSizeF(longestSide, longestSide / ratio);
 }
 
+QSize LogoPickerView::reducedPixelSize(const QSize& size) {
+    const QSizeF target = reducedSize(QSizeF(size));
+    if (target == QSizeF(size)) {
+        return size;
+    }
+    // Whole pixels: the nearest to the exact reduced size.
+    return QSize(std::max(1, qRound(target.width())), std::max(1, qRound(target.height())));
+}
+
 QByteArray LogoPickerView::processImage(const QImage& image, const QString& filePath) {
     if (!image.isNull()) {
-        const QSizeF target = reducedSize(QSizeF(image.size()));
-        if (target != QSizeF(image.size())) {
-            // Whole pixels: the nearest to the exact reduced size.
-            const QSize pixels(std::max(1, qRound(target.width())),
-                               std::max(1, qRound(target.height())));
+        const QSize pixels = reducedPixelSize(image.size());
+        if (pixels != image.size()) {
             const QImage reduced =
                 image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             if (!reduced.isNull()) {
@@ -199,12 +204,17 @@ QByteArray LogoPickerView::processImage(const QImage& image, const QString& file
     return *bytes;
 }
 
+QImage LogoPickerView::loadImage(const QString& path) {
+    // Decoded straight at the size it is reduced to, so a large photo needs
+    // no buffer of its own size.
+    return Images::readFile(path, &reducedPixelSize);
+}
+
 QImage LogoPickerView::loadThumbnail(const QString& path, const QSize& box) {
-    QImageReader reader(path);
-    Images::prepareReader(reader);
-    const QSize size = reader.size();
-    if (size.isValid() && (size.width() > box.width() || size.height() > box.height())) {
-        reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-    }
-    return reader.read();
+    return Images::readFile(path, [&](const QSize& own) {
+        if (own.width() <= box.width() && own.height() <= box.height()) {
+            return own;
+        }
+        return own.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    });
 }

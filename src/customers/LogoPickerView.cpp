@@ -1,7 +1,6 @@
 #include "customers/LogoPickerView.h"
 
 #include "customers/LogoPickerTiles.h"
-#include "platform/Images.h"
 #include "ui/CustomStyles.h"
 
 #include <QApplication>
@@ -9,7 +8,6 @@
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
@@ -302,9 +300,7 @@ void LogoPickerView::handleSelection(const QString& path) {
     if (!isImageFileName(QFileInfo(path).fileName())) {
         return;
     }
-    QImageReader reader(path);
-    Images::prepareReader(reader);
-    const QImage image = reader.read();
+    const QImage image = loadImage(path);
     if (image.isNull()) {
         m_errorMessage = QStringLiteral("Konnte das Bild nicht laden");
     } else {

@@ -52,9 +52,14 @@ public:
     // The size the confirmed image is reduced to (fractions kept); unchanged
     // when neither side exceeds 800.
     static QSizeF reducedSize(const QSizeF& size);
+    // reducedSize in whole pixels (the nearest).
+    static QSize reducedPixelSize(const QSize& size);
     // PNG of the reduced image, else PNG at its own size, else the file's own
     // bytes, else empty bytes.
     static QByteArray processImage(const QImage& image, const QString& filePath);
+    // The image of a picked file, decoded at its reduced size; null when it
+    // cannot be loaded (no image, or too large a source).
+    static QImage loadImage(const QString& path);
     // A thumbnail decoded at (about) `box`, within Qt's allocation limit.
     static QImage loadThumbnail(const QString& path, const QSize& box);
 

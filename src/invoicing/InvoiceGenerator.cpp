@@ -2,6 +2,7 @@
 
 #include "customers/UserProfile.h"
 #include "invoicing/DocumentFormats.h"
+#include "invoicing/InvoiceAmounts.h"
 #include "invoicing/PdfDrawing.h"
 #include "platform/Clock.h"
 #include "platform/Formatting.h"
@@ -9,6 +10,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -27,13 +29,29 @@ constexpr double pageBreakBelow = 70;
 // the closing block keeps to the same lower limit.
 constexpr double lowestPoint = pageBreakBelow - rowHeight;
 
-const TextStyle senderStyle{10, false, Pdf::Colors::black, std::nullopt};
-const TextStyle titleStyle{18, true, Pdf::Colors::black, std::nullopt};
+// A text that must keep inside its place: set smaller when it does not fit,
+// never split inside a word.
+TextStyle fitted(double size, bool bold, Alignment alignment, bool wraps = false) {
+    Pdf::Paragraph paragraph{alignment, 0, 0, wraps};
+    paragraph.fits = true;
+    return TextStyle{size, bold, Pdf::Colors::black, paragraph};
+}
+
+const TextStyle senderStyle = fitted(10, false, Alignment::Left);
+const TextStyle titleStyle = fitted(18, true, Alignment::Left, true);
 const TextStyle infoStyle{12, false, Pdf::Colors::black, std::nullopt};
 const TextStyle headStyle{12, true, Pdf::Colors::white, Pdf::Paragraph{Alignment::Left, 5, 5}};
 const TextStyle taskStyle{11, false, Pdf::Colors::black, Pdf::Paragraph{Alignment::Left, 5, 5}};
 const TextStyle cellStyle{11, false, Pdf::Colors::black, Pdf::Paragraph{Alignment::Center, 0, 0}};
+const TextStyle amountStyle = fitted(11, false, Alignment::Center);
 const TextStyle totalStyle{12, true, Pdf::Colors::darkGray, std::nullopt};
+
+// The sender block's lines start at x = W - 200 and end where the invoice's
+// sender column ends, 13.35 points from the page's edge.
+constexpr double senderX = W - 200;
+constexpr double senderRight = 50 + 0.67 * cw + 200;
+// The title keeps this far from the sender block beside it.
+constexpr double titleGap = 12;
 
 struct Column {
     QString head;
@@ -99,10 +117,16 @@ void drawLogo(PdfDocument& document, const std::optional<QByteArray>& logoData) 
         *image, QRectF((W - size.width()) / 2, top - size.height(), size.width(), size.height()));
 }
 
-void drawSenderBlock(PdfDocument& document, const UserProfile& profile) {
+// Draws the sender block and returns the lower edge of its lowest line (the
+// top of the page when it has none).
+double drawSenderBlock(PdfDocument& document, const UserProfile& profile) {
     double y = top;
+    double lowest = H;
+    const double lineHeight = PdfDocument::lineHeight(senderStyle);
     const auto line = [&](const QString& text) {
-        document.drawText(text, QPointF(W - 200, y), senderStyle);
+        // As text at the point (x, y), kept inside the page.
+        document.drawText(text, QRectF(senderX, y, senderRight - senderX, lineHeight), senderStyle);
+        lowest = y;
         y -= 14;
     };
     const auto lineWhenSet = [&](const QString& prefix, const QString& value) {
@@ -123,6 +147,22 @@ void drawSenderBlock(PdfDocument& document, const UserProfile& profile) {
     y -= 5;
     lineWhenSet(QStringLiteral("Steuernummer: "), profile.taxId());
     lineWhenSet(QStringLiteral("USt-IdNr.: "), profile.vatId());
+    return lowest;
+}
+
+// Draws the title, one line at (50, H - 150) or, when it is too long for the
+// free width, two; returns how much further down it reaches than one line.
+double drawTitle(PdfDocument& document, const QString& title, double senderBottom) {
+    const double lineHeight = PdfDocument::lineHeight(titleStyle);
+    const double firstLine = H - 150;
+    // Beside the sender block the title keeps left of it; below it, it has
+    // the whole width.
+    const bool besideSender = senderBottom < firstLine + lineHeight;
+    const double width = besideSender ? senderX - titleGap - 50 : cw;
+    const QRectF box(50, firstLine + lineHeight - 2 * lineHeight, width, 2 * lineHeight);
+    const double used = PdfDocument::measure(title, titleStyle, box.size()).height();
+    document.drawText(title, box, titleStyle);
+    return std::max(0.0, used - lineHeight);
 }
 
 } // namespace
@@ -143,21 +183,21 @@ void InvoiceGenerator::drawTimeRecord(PdfDocument& document, const Project& proj
     document.beginPage();
 
     drawLogo(document, profile.logoData());
-    drawSenderBlock(document, profile);
+    const double senderBottom = drawSenderBlock(document, profile);
 
-    const QString title = QStringLiteral("Zeiterfassung: ") + project.name;
-    document.drawText(title, QRectF(QPointF(50, H - 150), PdfDocument::measure(title, titleStyle)),
-                      titleStyle);
+    // A title on two lines moves everything below it down.
+    const double down =
+        drawTitle(document, QStringLiteral("Zeiterfassung: ") + project.name, senderBottom);
     document.drawText(QStringLiteral("Erstellt am ") +
                           Formatting::dateInStyle(Clock::now(), Formatting::Style::Long),
-                      QPointF(50, H - 175), infoStyle);
+                      QPointF(50, H - 175 - down), infoStyle);
     if (rate) {
         document.drawText(QStringLiteral("Stundensatz: ") + Formatting::currency(*rate),
-                          QPointF(50, H - 200), infoStyle);
+                          QPointF(50, H - 200 - down), infoStyle);
     }
 
-    drawHeadBar(document, columns, 597, 602);
-    double y = 587;
+    drawHeadBar(document, columns, 597 - down, 602 - down);
+    double y = 587 - down;
 
     QList<TimeEntry> entries = project.entries;
     std::stable_sort(entries.begin(), entries.end(), [](const TimeEntry& a, const TimeEntry& b) {
@@ -166,7 +206,7 @@ void InvoiceGenerator::drawTimeRecord(PdfDocument& document, const Project& proj
 
     DocumentFormats formats;
     double totalSeconds = 0;
-    double totalEarnings = 0;
+    double earnedCents = 0;
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const TimeEntry& entry = entries[i];
         if (y < pageBreakBelow) {
@@ -184,8 +224,9 @@ void InvoiceGenerator::drawTimeRecord(PdfDocument& document, const Project& proj
                                           dateAndTime(formats, *entry.endTime),
                                           rowDuration(formats, duration)};
         if (rate) {
-            const double earnings = duration / 3600.0 * *rate;
-            totalEarnings += earnings;
+            // To the cent as printed, so the total is the sum of the rows.
+            const double earnings = InvoiceAmounts::roundedToCents(duration / 3600.0 * *rate);
+            earnedCents += std::round(earnings * 100);
             cells.append(formats.currency(earnings));
         }
         if (i % 2 == 1) {
@@ -194,14 +235,15 @@ void InvoiceGenerator::drawTimeRecord(PdfDocument& document, const Project& proj
         for (qsizetype k = 0; k < cells.size(); ++k) {
             document.drawText(cells[k],
                               QRectF(columns[k].x, y - rowHeight, columns[k].width, rowHeight),
-                              k == 0 ? taskStyle : cellStyle);
+                              k == 0 ? taskStyle : (k == 4 ? amountStyle : cellStyle));
         }
         y -= rowStep;
     }
 
-    // The rule, the totals and the bank lines stay together below the table;
-    // when the lowest of them would fall below the page's usable area, they
-    // move to a new page.
+    // The rule closes the table on its page. The totals and the bank lines stay
+    // together below it; when the lowest of them would fall below the page's
+    // usable area, they move to a new page.
+    document.fillRect(QRectF(50, y - 5, cw, 2), Pdf::Colors::darkGray);
     const bool hasBank =
         !profile.bankName().isEmpty() || !profile.iban().isEmpty() || !profile.bic().isEmpty();
     const int bankLines = int(!profile.bankName().isEmpty()) + int(!profile.iban().isEmpty()) +
@@ -216,21 +258,22 @@ void InvoiceGenerator::drawTimeRecord(PdfDocument& document, const Project& proj
         y = top;
     }
 
-    document.fillRect(QRectF(50, y - 5, cw, 2), Pdf::Colors::darkGray);
     document.drawText(QStringLiteral("Gesamtdauer: ") +
                           formats.hoursAndMinutes(totalSeconds, Formatting::UnitsStyle::Full, false)
                               .value_or(QStringLiteral("-")),
                       QRectF(50, y - 40, cw, 20), totalStyle);
     if (rate) {
-        document.drawText(QStringLiteral("Gesamtverdienst: ") + formats.currency(totalEarnings),
+        document.drawText(QStringLiteral("Gesamtverdienst: ") +
+                              formats.currency(earnedCents / 100.0),
                           QRectF(50, y - 65, cw, 20), totalStyle);
     }
     if (hasBank) {
         document.drawText(QStringLiteral("Bankverbindung:"), QPointF(50, y - 85), totalStyle);
         double z = y - 125;
+        const double lineHeight = PdfDocument::lineHeight(senderStyle);
         const auto bankLine = [&](const QString& prefix, const QString& value) {
             if (!value.isEmpty()) {
-                document.drawText(prefix + value, QPointF(50, z), senderStyle);
+                document.drawText(prefix + value, QRectF(50, z, cw, lineHeight), senderStyle);
                 z -= 20;
             }
         };

@@ -1,14 +1,12 @@
 #include "invoicing/PdfDrawing.h"
 
+#include "invoicing/PdfTextLayout.h"
+
 #include "platform/Clock.h"
 #include "platform/Images.h"
 
 #include <QBuffer>
 #include <QDateTime>
-#include <QFont>
-#include <QFontMetricsF>
-#include <QHash>
-#include <QImageReader>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -24,116 +22,8 @@ namespace {
 constexpr int pointsPerInch = 72;
 // 72 dpi as QImage keeps it (dots per metre, rounded back to 72 by Qt).
 constexpr int dotsPerMeter72 = 2835;
-// Tolerance for sizes that come out of the same layout code again.
-constexpr double slack = 0.001;
-// Widths without a limit (text at a point, measuring).
-constexpr double unlimitedWidth = 1.0e6;
-
-// Every layout is made against the same 72 dpi device, so a page drawn into a
-// PDF and into an image breaks its lines identically.
-QPaintDevice* layoutDevice() {
-    static QImage device = [] {
-        QImage image(1, 1, QImage::Format_RGB32);
-        image.setDotsPerMeterX(dotsPerMeter72);
-        image.setDotsPerMeterY(dotsPerMeter72);
-        return image;
-    }();
-    return &device;
-}
-
-const QFont& fontFor(const Pdf::TextStyle& style) {
-    static QHash<QPair<double, bool>, QFont> cache;
-    const auto key = qMakePair(style.size, style.bold);
-    auto it = cache.find(key);
-    if (it == cache.end()) {
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPointSizeF(style.size);
-        font.setBold(style.bold);
-        // Unhinted advances: the same metrics on every device.
-        font.setHintingPreference(QFont::PreferNoHinting);
-        font.setStyleHint(QFont::SansSerif);
-        it = cache.insert(key, QFont(font, layoutDevice()));
-    }
-    return it.value();
-}
-
-double lineHeightFor(const QFont& font) {
-    static QHash<QPair<double, bool>, double> cache;
-    const auto key = qMakePair(font.pointSizeF(), font.bold());
-    auto it = cache.find(key);
-    if (it == cache.end()) {
-        it = cache.insert(key, QFontMetricsF(font, layoutDevice()).lineSpacing());
-    }
-    return it.value();
-}
-
-struct LaidOutLine {
-    double x = 0;
-    double top = 0;
-    double width = 0;
-};
-
-// Lays the text out in a box of the given width (or without a limit) and
-// height (or without a limit), calling `draw` once per paragraph with its
-// layout and its lines placed relative to the box's top-left corner.
-// Returns the widest line and the height used.
-template <class Draw>
-QSizeF layOut(const QString& text, const Pdf::TextStyle& style, std::optional<double> boxWidth,
-              std::optional<double> boxHeight, Draw&& draw) {
-    const QFont& font = fontFor(style);
-    const double lineHeight = lineHeightFor(font);
-    const Pdf::Paragraph paragraph = style.paragraph.value_or(Pdf::Paragraph{});
-    const bool wraps = boxWidth && paragraph.wraps;
-    QTextOption option;
-    option.setWrapMode(wraps ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    double top = 0;
-    double widest = 0;
-    const QStringList paragraphs = text.split(QLatin1Char('\n'));
-    for (const QString& part : paragraphs) {
-        if (boxHeight && top + lineHeight > *boxHeight + slack) {
-            break;
-        }
-        if (part.isEmpty()) {
-            top += lineHeight; // a blank line keeps its place
-            continue;
-        }
-        QTextLayout layout(part, font, layoutDevice());
-        layout.setTextOption(option);
-        layout.setCacheEnabled(true);
-        layout.beginLayout();
-        bool first = true;
-        bool overflows = false;
-        for (;;) {
-            if (boxHeight && top + lineHeight > *boxHeight + slack) {
-                break;
-            }
-            QTextLine line = layout.createLine();
-            if (!line.isValid()) {
-                break;
-            }
-            const double indent = first ? paragraph.firstLineHeadIndent : paragraph.headIndent;
-            const double available = boxWidth ? std::max(0.0, *boxWidth - indent) : unlimitedWidth;
-            line.setLineWidth(wraps ? available + slack : unlimitedWidth);
-            const double natural = line.naturalTextWidth();
-            double x = indent;
-            if (boxWidth) {
-                if (paragraph.alignment == Pdf::Alignment::Right) {
-                    x += available - natural;
-                } else if (paragraph.alignment == Pdf::Alignment::Center) {
-                    x += (available - natural) / 2;
-                }
-                overflows = overflows || (wraps && natural > available + slack);
-            }
-            line.setPosition(QPointF(x, top));
-            widest = std::max(widest, indent + natural);
-            top += lineHeight;
-            first = false;
-        }
-        layout.endLayout();
-        draw(layout, overflows);
-    }
-    return QSizeF(widest, top);
-}
+// The longer side of the largest logo kept as it is (the logo picker's limit).
+constexpr int largestLogo = 800;
 
 QByteArray fixedDecimal(qint64 value, int digits) {
     return QByteArray::number(value).rightJustified(digits, '0');
@@ -265,7 +155,7 @@ QRectF PdfDocument::toDevice(const QRectF& rect) const {
 }
 
 double PdfDocument::lineHeight(const Pdf::TextStyle& style) {
-    return lineHeightFor(fontFor(style));
+    return Pdf::TextLayout::lineHeight(style.size, style.bold);
 }
 
 void PdfDocument::drawText(const QString& text, const QRectF& rect, const Pdf::TextStyle& style) {
@@ -275,17 +165,24 @@ void PdfDocument::drawText(const QString& text, const QRectF& rect, const Pdf::T
     QPainter& painter = m_target->painter;
     painter.setPen(style.color);
     const QRectF device = toDevice(rect);
-    layOut(text, style, rect.width(), rect.height(), [&](QTextLayout& layout, bool overflows) {
-        if (overflows) {
-            // A glyph wider than the rectangle: keep it inside all the same.
-            painter.save();
-            painter.setClipRect(device, Qt::IntersectClip);
-            layout.draw(&painter, device.topLeft());
-            painter.restore();
-        } else {
-            layout.draw(&painter, device.topLeft());
-        }
-    });
+    Pdf::TextLayout::layOut(text, style, rect.width(), rect.height(),
+                            [&](const QTextLayout& layout, bool overflows, double scale) {
+                                if (!overflows && scale == 1) {
+                                    layout.draw(&painter, device.topLeft());
+                                    return;
+                                }
+                                painter.save();
+                                if (overflows) {
+                                    // A glyph wider than the rectangle: keep it inside all the
+                                    // same.
+                                    painter.setClipRect(device, Qt::IntersectClip);
+                                }
+                                // A fitted text set smaller: scaled about the rectangle's corner.
+                                painter.translate(device.topLeft());
+                                painter.scale(scale, scale);
+                                layout.draw(&painter, QPointF(0, 0));
+                                painter.restore();
+                            });
 }
 
 void PdfDocument::drawText(const QString& text, const QPointF& point, const Pdf::TextStyle& style) {
@@ -298,8 +195,9 @@ void PdfDocument::drawText(const QString& text, const QPointF& point, const Pdf:
     const QPointF topLeft(point.x(), pageHeight - point.y() - size.height());
     Pdf::TextStyle plain = style;
     plain.paragraph.reset();
-    layOut(text, plain, std::nullopt, std::nullopt,
-           [&](QTextLayout& layout, bool) { layout.draw(&painter, topLeft); });
+    Pdf::TextLayout::layOut(
+        text, plain, std::nullopt, std::nullopt,
+        [&](const QTextLayout& layout, bool, double) { layout.draw(&painter, topLeft); });
 }
 
 QSizeF PdfDocument::measure(const QString& text, const Pdf::TextStyle& style) {
@@ -308,7 +206,14 @@ QSizeF PdfDocument::measure(const QString& text, const Pdf::TextStyle& style) {
     }
     Pdf::TextStyle plain = style;
     plain.paragraph.reset();
-    return layOut(text, plain, std::nullopt, std::nullopt, [](QTextLayout&, bool) {});
+    return Pdf::TextLayout::layOut(text, plain, std::nullopt, std::nullopt, {});
+}
+
+QSizeF PdfDocument::measure(const QString& text, const Pdf::TextStyle& style, const QSizeF& box) {
+    if (text.isEmpty()) {
+        return QSizeF(0, 0);
+    }
+    return Pdf::TextLayout::layOut(text, style, box.width(), box.height(), {});
 }
 
 void PdfDocument::fillRect(const QRectF& rect, const QColor& color) {
@@ -342,14 +247,13 @@ std::optional<QImage> PdfDocument::decodeImage(const QByteArray& bytes) {
     if (bytes.isEmpty()) {
         return std::nullopt;
     }
-    QBuffer buffer;
-    buffer.setData(bytes);
-    if (!buffer.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
-    }
-    QImageReader reader(&buffer);
-    Images::prepareReader(reader);
-    QImage image = reader.read();
+    // A large logo is decoded at most this large: drawn into a box of up to
+    // that size it lands at the very size its own would give.
+    const QImage image = Images::readData(bytes, [](const QSize& own) {
+        return std::max(own.width(), own.height()) <= largestLogo
+                   ? own
+                   : own.scaled(largestLogo, largestLogo, Qt::KeepAspectRatio).expandedTo({1, 1});
+    });
     if (image.isNull() || image.width() <= 0 || image.height() <= 0) {
         return std::nullopt;
     }

@@ -31,9 +31,18 @@ struct Paragraph {
     double firstLineHeadIndent = 0;
     double headIndent = 0;
     // False: each paragraph stays one line, aligned in the rectangle even when
-    // it is wider (for figures, which must never lose a part).
+    // it is wider.
     bool wraps = true;
+    // The text keeps inside its rectangle and is never broken inside a word:
+    // when it needs more room (a wider line, or more lines than the rectangle
+    // holds) it is set smaller, down to minimumFitScale of its size, and what
+    // still does not fit ends in "…". A one-line field (wraps false) keeps its
+    // baseline when set smaller.
+    bool fits = false;
 };
+
+// The smallest a fitted text is set, as a fraction of its style's size.
+inline constexpr double minimumFitScale = 0.7;
 
 // Text is always set in DejaVu Sans, so it breaks the same way on every machine.
 struct TextStyle {
@@ -89,6 +98,9 @@ public:
     void drawText(const QString& text, const QPointF& point, const Pdf::TextStyle& style);
     // Width and height of the text laid out without a width limit.
     static QSizeF measure(const QString& text, const Pdf::TextStyle& style);
+    // Width of the widest line and height of the lines the text takes when
+    // drawn into a rectangle of the given size.
+    static QSizeF measure(const QString& text, const Pdf::TextStyle& style, const QSizeF& box);
     static double lineHeight(const Pdf::TextStyle& style);
 
     void fillRect(const QRectF& rect, const QColor& color);
@@ -97,7 +109,9 @@ public:
     void drawImage(const QImage& image, const QRectF& rect);
 
     // An image with its natural size (pixels taken as points), or nothing when
-    // the bytes are no image. Decoding stays within Qt's allocation limit.
+    // the bytes are no image. Decoding stays within Qt's allocation limit; an
+    // image larger than 800 on its longer side comes reduced to 800, which
+    // fits into any box up to that size exactly as its own size would.
     static std::optional<QImage> decodeImage(const QByteArray& bytes);
     // The size a logo is drawn at in a square box: never enlarged, else scaled
     // down to fit with its proportions kept.

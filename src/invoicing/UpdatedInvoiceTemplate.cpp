@@ -2,6 +2,7 @@
 
 #include "customers/UserProfile.h"
 #include "invoicing/DocumentFormats.h"
+#include "invoicing/InvoiceAmounts.h"
 #include "invoicing/PdfDrawing.h"
 #include "platform/Calendar.h"
 #include "platform/Clock.h"
@@ -50,19 +51,21 @@ constexpr double footTop = 218;
 constexpr double notesWidth = 0.5 * cw - 10;
 constexpr double taxX = 0.5 * cw + 60;
 
-TextStyle style(double size, bool bold, Alignment alignment, bool wraps = true) {
-    return TextStyle{size, bold, Pdf::Colors::black, Pdf::Paragraph{alignment, 0, 0, wraps}};
+TextStyle style(double size, bool bold, Alignment alignment, bool field = false) {
+    Pdf::Paragraph paragraph{alignment, 0, 0, !field};
+    paragraph.fits = field;
+    return TextStyle{size, bold, Pdf::Colors::black, paragraph};
 }
 
+// The letter's running texts (introduction, closing text, notes) wrap.
 const TextStyle regularLeft = style(10, false, Alignment::Left);
-const TextStyle regularRight = style(10, false, Alignment::Right);
-const TextStyle boldLeft = style(10, true, Alignment::Left);
-const TextStyle boldRight = style(10, true, Alignment::Right);
 const TextStyle title = style(16, true, Alignment::Left);
-// Figures stay on one line: a duration or an amount is never shown in part.
-const TextStyle figureRight = style(10, false, Alignment::Right, false);
-const TextStyle boldFigureLeft = style(10, true, Alignment::Left, false);
-const TextStyle boldFigureRight = style(10, true, Alignment::Right, false);
+// Every other text is a one-line field: set smaller when it is too wide for its
+// cell, never split and never outside the cell.
+const TextStyle fieldLeft = style(10, false, Alignment::Left, true);
+const TextStyle fieldRight = style(10, false, Alignment::Right, true);
+const TextStyle boldFieldLeft = style(10, true, Alignment::Left, true);
+const TextStyle boldFieldRight = style(10, true, Alignment::Right, true);
 
 QString salutation(const std::optional<Customer>& customer) {
     QString line = QStringLiteral("Sehr geehrte");
@@ -89,8 +92,27 @@ void drawHeads(PdfDocument& document, double y) {
     for (size_t k = 0; k < columns.size(); ++k) {
         document.drawText(QString::fromLatin1(columns[k].head),
                           QRectF(columns[k].x, y, columns[k].width, 14),
-                          k == 0 ? boldLeft : boldRight);
+                          k == 0 ? boldFieldLeft : boldFieldRight);
     }
+}
+
+const QString totalLabel = QStringLiteral("Gesamtbetrag:");
+
+// Where a text drawn into `rect` really lies: its lines, from the top edge down.
+QRectF textExtent(const QString& text, const QRectF& rect, const TextStyle& style) {
+    const QSizeF used = PdfDocument::measure(text, style, rect.size());
+    double x = rect.x();
+    switch (style.paragraph.value_or(Pdf::Paragraph{}).alignment) {
+    case Alignment::Right:
+        x = rect.right() - used.width();
+        break;
+    case Alignment::Center:
+        x = rect.center().x() - used.width() / 2;
+        break;
+    case Alignment::Left:
+        break;
+    }
+    return QRectF(x, rect.y() + rect.height() - used.height(), used.width(), used.height());
 }
 
 void drawLogo(PdfDocument& document, const std::optional<QByteArray>& logoData) {
@@ -147,7 +169,7 @@ void UpdatedInvoiceTemplate::drawInvoice(PdfDocument& document, const Project& p
         for (int i = 1; i <= lines.size(); ++i) {
             document.drawText(lines[i - 1],
                               QRectF(customerX, top - lineStep * i, customerWidth, lineStep),
-                              regularLeft);
+                              fieldLeft);
         }
     }
 
@@ -170,7 +192,7 @@ void UpdatedInvoiceTemplate::drawInvoice(PdfDocument& document, const Project& p
     const int n = int(sender.size());
     for (int i = 1; i <= n; ++i) {
         document.drawText(sender[i - 1], QRectF(senderX, top - lineStep * i, senderWidth, lineStep),
-                          regularRight);
+                          fieldRight);
     }
 
     const Date now = Clock::now();
@@ -185,13 +207,13 @@ void UpdatedInvoiceTemplate::drawInvoice(PdfDocument& document, const Project& p
         document.drawText(
             invoiceData[j - 1],
             QRectF(senderX, top - lineStep * n - 5 - lineStep * j, senderWidth, lineStep),
-            regularRight);
+            fieldRight);
     }
     const double yR = top - 5 - lineStep * (n + m);
     const double y0 = yR - 40;
 
     document.drawText(QStringLiteral("Rechnung"), QRectF(50, y0 - 30, cw, 20), title);
-    document.drawText(salutation(customer), QRectF(50, y0 - 64, cw, 14), regularLeft);
+    document.drawText(salutation(customer), QRectF(50, y0 - 64, cw, 14), fieldLeft);
     document.drawText(
         QStringLiteral("vielen Dank für Ihren Auftrag und Ihr Vertrauen.\n"
                        "Für meine Arbeit stelle ich Ihnen folgende Summe in Rechnung:"),
@@ -215,7 +237,6 @@ void UpdatedInvoiceTemplate::drawInvoice(PdfDocument& document, const Project& p
         return formats.hoursAndMinutes(seconds, Formatting::UnitsStyle::Abbreviated, true)
             .value_or(QString());
     };
-    double total = 0;
     for (const TimeEntry& entry : entries) {
         if (y < pageBreakBelow) {
             document.endPage();
@@ -224,30 +245,30 @@ void UpdatedInvoiceTemplate::drawInvoice(PdfDocument& document, const Project& p
             document.strokeLine(QPointF(50, 771), QPointF(50 + cw, 771), Pdf::Colors::gray, 0.5);
             y = 757;
         }
-        const double duration = entry.span(Clock::now());
-        // Priced as the invoice sheet and the archive price it: the entry's own
-        // rate first, else the project's.
-        const double rate = entry.hourlyRate.value_or(project.hourlyRate.value_or(0));
-        const double amount = duration / 3600.0 * rate;
-        total += amount;
+        // Priced as the invoice sheet and the archive price it, each row to the
+        // cent, so the total below is the sum of what the rows say.
+        const double rate = InvoiceAmounts::rate(entry, project.hourlyRate);
+        const double amount = InvoiceAmounts::rowAmount(entry, project.hourlyRate, now);
 
         document.drawText(entry.taskName, QRectF(columns[0].x, y - 14, columns[0].width, 14),
-                          regularLeft);
-        document.drawText(durationText(duration),
-                          QRectF(columns[1].x, y - 14, columns[1].width, 14), figureRight);
+                          fieldLeft);
+        document.drawText(durationText(entry.span(now)),
+                          QRectF(columns[1].x, y - 14, columns[1].width, 14), fieldRight);
         document.drawText(amountText(rate), QRectF(columns[2].x, y - 14, columns[2].width, 14),
-                          figureRight);
+                          fieldRight);
         document.drawText(amountText(amount), QRectF(columns[3].x, y - 14, columns[3].width, 14),
-                          figureRight);
+                          fieldRight);
         y -= rowStep;
     }
+    const double total = InvoiceAmounts::total(entries, project.hourlyRate, now);
 
     const double yt = y - 7;
+    const QString totalText = amountText(total);
+    const QRectF labelRect(columns[2].x, yt - 28, columns[2].width, 14);
+    const QRectF totalRect(columns[3].x, yt - 28, columns[3].width, 14);
     document.strokeLine(QPointF(50, yt), QPointF(50 + cw, yt), Pdf::Colors::gray, 0.5);
-    document.drawText(QStringLiteral("Gesamtbetrag:"),
-                      QRectF(columns[2].x, yt - 28, columns[2].width, 14), boldFigureLeft);
-    document.drawText(amountText(total), QRectF(columns[3].x, yt - 28, columns[3].width, 14),
-                      boldFigureRight);
+    document.drawText(totalLabel, labelRect, boldFieldLeft);
+    document.drawText(totalText, totalRect, boldFieldRight);
 
     QStringList taxLines;
     const auto addTaxLine = [&](const QString& prefix, const QString& value) {
@@ -261,28 +282,48 @@ void UpdatedInvoiceTemplate::drawInvoice(PdfDocument& document, const Project& p
     addTaxLine(QString(), profile.bankName());
     addTaxLine(QStringLiteral("IBAN: "), profile.iban());
     addTaxLine(QStringLiteral("BIC: "), profile.bic());
-    const bool hasFoot = !additionalNotes.isEmpty() || !taxLines.isEmpty();
+    const QRectF notesRect(50, 78, notesWidth, 140);
+    const auto taxRect = [&](int k) {
+        return QRectF(taxX, footTop - lineStep * k, notesWidth, lineStep);
+    };
 
-    // The closing text follows the table; when it would run into the notes and
-    // the tax lines, it moves to a page of its own, and the foot goes with it
-    // so that it stays at the foot of the last page.
+    // The closing text follows the table. Only where it or the total would
+    // really run into the notes' place or the tax lines does it move to a page
+    // of its own, and the foot goes with it, to stay at the foot of the last
+    // page. The notes own their whole box: the closing text never stands
+    // between them and the page's foot.
+    const QString closing = QStringLiteral("Ich danke Ihnen für die gute Zusammenarbeit.\n"
+                                           "Mit freundlichen Grüßen\n\n") +
+                            profile.fullName();
+    QList<QRectF> foot;
+    if (!additionalNotes.isEmpty()) {
+        foot << notesRect;
+    }
+    for (int k = 1; k <= taxLines.size(); ++k) {
+        foot << textExtent(taxLines[k - 1], taxRect(k), fieldLeft);
+    }
+    const QList<QRectF> closingBlock{
+        textExtent(totalLabel, labelRect, boldFieldLeft),
+        textExtent(totalText, totalRect, boldFieldRight),
+        textExtent(closing, QRectF(50, yt - 126, cw, 70), regularLeft),
+    };
+    const bool overlaps = std::any_of(foot.cbegin(), foot.cend(), [&](const QRectF& part) {
+        return std::any_of(closingBlock.cbegin(), closingBlock.cend(),
+                           [&](const QRectF& block) { return block.intersects(part); });
+    });
     double closingTop = yt - 56;
-    if (hasFoot && closingTop - 70 < footTop) {
+    if (overlaps) {
         document.endPage();
         document.beginPage();
         closingTop = top;
     }
-    document.drawText(QStringLiteral("Ich danke Ihnen für die gute Zusammenarbeit.\n"
-                                     "Mit freundlichen Grüßen\n\n") +
-                          profile.fullName(),
-                      QRectF(50, closingTop - 70, cw, 70), regularLeft);
+    document.drawText(closing, QRectF(50, closingTop - 70, cw, 70), regularLeft);
 
     if (!additionalNotes.isEmpty()) {
-        document.drawText(additionalNotes, QRectF(50, 78, notesWidth, 140), regularLeft);
+        document.drawText(additionalNotes, notesRect, regularLeft);
     }
     for (int k = 1; k <= taxLines.size(); ++k) {
-        document.drawText(taxLines[k - 1], QRectF(taxX, footTop - lineStep * k, notesWidth, 14),
-                          regularLeft);
+        document.drawText(taxLines[k - 1], taxRect(k), fieldLeft);
     }
     document.endPage();
 }

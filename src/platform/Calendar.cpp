@@ -18,10 +18,18 @@ Date startOfDay(Date date) {
     return Date::fromDateTime(date.toDateTime().date().startOfDay());
 }
 
-bool isSameDay(Date a, Date b) { return a.toDateTime().date() == b.toDateTime().date(); }
+bool isSameDay(Date a, Date b) {
+    return a.toDateTime().date() == b.toDateTime().date();
+}
+
+Date startOfMonth(Date date) {
+    const QDate day = date.toDateTime().date();
+    return Date::fromDateTime(QDate(day.year(), day.month(), 1).startOfDay());
+}
 
 Date addingDays(Date date, int days) {
-    return Date::fromDateTime(date.toDateTime().addDays(days)).addingSeconds(belowMillisecond(date));
+    return Date::fromDateTime(date.toDateTime().addDays(days))
+        .addingSeconds(belowMillisecond(date));
 }
 
 Date addingMonths(Date date, int months) {

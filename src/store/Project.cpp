@@ -10,3 +10,13 @@ double Project::totalDuration() const {
     }
     return total;
 }
+
+Project projectAtIndexOrPlaceholder(const QList<Project>& projects, int index) {
+    if (index >= 0 && index < projects.size()) {
+        return projects.at(index);
+    }
+    Project placeholder;
+    placeholder.id = QUuid::createUuid();
+    placeholder.name = QStringLiteral("Fehler");
+    return placeholder;
+}

@@ -20,6 +20,11 @@ struct Project {
 
     friend bool operator==(const Project& a, const Project& b) { return a.id == b.id; }
 };
+// What a screen shows for its project index: the project at `index`, or, for
+// an index that names none, a placeholder "Fehler" without rate or entries and
+// with a new id at every call. The placeholder is never stored.
+Project projectAtIndexOrPlaceholder(const QList<Project>& projects, int index);
+
 inline size_t qHash(const Project& project, size_t seed = 0) {
     return qHash(project.id, seed);
 }

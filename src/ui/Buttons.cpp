@@ -158,3 +158,39 @@ void TintedPushButton::applyTint() {
     }
     m_applying = false;
 }
+
+SwitchToggle::SwitchToggle(QWidget* parent)
+    : QAbstractButton(parent) {
+    setCheckable(true);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setFixedSize(sizeHint());
+}
+
+void SwitchToggle::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
+    const qreal radius = track.height() / 2;
+    QColor fill = isChecked()
+                      ? CustomStyles::color(this, CustomStyles::SystemColor::accent)
+                      : CustomStyles::withOpacity(
+                            CustomStyles::color(this, CustomStyles::SystemColor::primary), 0.18);
+    if (!isEnabled()) {
+        fill = CustomStyles::withOpacity(fill, 0.5);
+    } else if (isDown()) {
+        fill = fill.darker(110);
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(track, radius, radius);
+    const qreal knob = track.height() - 2;
+    const qreal x = isChecked() ? track.right() - 1 - knob : track.left() + 1;
+    painter.setBrush(QColor(0, 0, 0, 40));
+    painter.drawEllipse(QRectF(x, track.top() + 1.5, knob, knob));
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(QRectF(x, track.top() + 1, knob, knob));
+    if (hasFocus()) {
+        drawFocusRing(painter, this, QRectF(rect()), radius + 1);
+    }
+}

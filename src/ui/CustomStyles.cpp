@@ -1,6 +1,7 @@
 #include "ui/CustomStyles.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -42,6 +43,8 @@ constexpr TextStyleFont textStyles[] = {
     {CustomStyles::TextStyle::footnote, 10, QFont::Normal},
     {CustomStyles::TextStyle::caption, 10, QFont::Normal},
     {CustomStyles::TextStyle::caption2, 9, QFont::Normal},
+    {CustomStyles::TextStyle::title3, 15, QFont::Normal},
+    {CustomStyles::TextStyle::callout, 12, QFont::Normal},
 };
 
 QColor over(const QColor& top, const QColor& bottom) {
@@ -134,6 +137,46 @@ private:
     }
 };
 
+// Keeps a widget's text in a tint of whatever scheme its palette has.
+class TextTint : public QObject {
+public:
+    TextTint(QWidget* widget, CustomStyles::Tint tint)
+        : QObject(widget)
+        , m_tint(tint) {
+        widget->installEventFilter(this);
+        apply(widget);
+    }
+    void setTint(CustomStyles::Tint tint) {
+        m_tint = tint;
+        apply(static_cast<QWidget*>(parent()));
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::PaletteChange) {
+            apply(static_cast<QWidget*>(watched));
+        }
+        return false;
+    }
+
+private:
+    void apply(QWidget* widget) {
+        QPalette palette = widget->palette();
+        const QColor wanted = CustomStyles::tint(palette, m_tint);
+        // Setting the palette sends another PaletteChange; it then finds nothing to do.
+        if (palette.color(QPalette::WindowText) != wanted) {
+            palette.setColor(QPalette::WindowText, wanted);
+            widget->setPalette(palette);
+        }
+        // Setting the role also sends a PaletteChange, even for the same role.
+        if (widget->foregroundRole() != QPalette::WindowText) {
+            widget->setForegroundRole(QPalette::WindowText);
+        }
+    }
+
+    CustomStyles::Tint m_tint;
+};
+
 } // namespace
 
 namespace CustomStyles {
@@ -221,6 +264,35 @@ QColor color(const QWidget* widget, SystemColor systemColor) {
 QColor withOpacity(QColor color, double opacity) {
     color.setAlphaF(static_cast<float>(color.alphaF() * opacity));
     return color;
+}
+
+QColor tint(const QPalette& palette, Tint tint) {
+    const bool dark = isDark(palette);
+    switch (tint) {
+    case Tint::green:
+        return dark ? QColor(0x30, 0xd1, 0x58) : QColor(0x28, 0xb4, 0x4f);
+    case Tint::orange:
+        return dark ? QColor(0xff, 0x9f, 0x0a) : QColor(0xf5, 0x8f, 0x00);
+    case Tint::gray:
+        return QColor(0x8e, 0x8e, 0x93);
+    case Tint::blue:
+        return color(palette, SystemColor::accent);
+    }
+    return color(palette, SystemColor::primary);
+}
+
+QColor tint(const QWidget* widget, Tint which) {
+    return tint(widget->palette(), which);
+}
+
+void setTextTint(QWidget* widget, Tint tint) {
+    for (QObject* child : widget->children()) {
+        if (auto* existing = dynamic_cast<TextTint*>(child)) {
+            existing->setTint(tint);
+            return;
+        }
+    }
+    new TextTint(widget, tint);
 }
 
 QFont font(TextStyle style) {

@@ -23,7 +23,21 @@ enum class SystemColor {
     red,
 };
 
-enum class TextStyle { title, headline, subheadline, body, footnote, caption, caption2 };
+enum class TextStyle {
+    title,
+    headline,
+    subheadline,
+    body,
+    footnote,
+    caption,
+    caption2,
+    title3,
+    callout,
+};
+
+// Colours the screens name beside the palette roles; each scheme has its own
+// shade. Blue is the accent colour.
+enum class Tint { green, orange, gray, blue };
 
 // Fusion, drawing its buttons, tabs and scroll bars with an opaque control colour.
 QStyle* createStyle();
@@ -39,6 +53,13 @@ QColor color(const QPalette& palette, SystemColor color);
 QColor color(const QWidget* widget, SystemColor color);
 // `color` at the given opacity (multiplied with its own alpha).
 QColor withOpacity(QColor color, double opacity);
+
+// A tint in the shade of the palette's scheme (light or dark).
+QColor tint(const QPalette& palette, Tint tint);
+QColor tint(const QWidget* widget, Tint tint);
+// Sets the text colour of a label-like widget to a tint; it follows later
+// changes of the scheme.
+void setTextTint(QWidget* widget, Tint tint);
 
 QFont font(TextStyle style);
 // `style`'s font with another weight.

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace {
 std::optional<QString> nextFileName;
@@ -51,6 +52,11 @@ void FileDialog::getSaveFileName(QWidget* parent, const QString& title, const QS
     const QString documents = Paths::documents();
     dialog->setDirectory(documents.isEmpty() ? QDir::homePath() : documents);
     dialog->selectFile(proposedName);
+    // A name typed without the proposed extension gets it, as the filter says.
+    const QString suffix = QFileInfo(proposedName).suffix();
+    if (!suffix.isEmpty()) {
+        dialog->setDefaultSuffix(suffix);
+    }
     QObject::connect(dialog, &QFileDialog::fileSelected, dialog,
                      [done = std::move(done)](const QString& path) {
                          if (!path.isEmpty() && done) {

@@ -2,31 +2,27 @@
 
 #include "ui/Text.h"
 
-#include <QEvent>
+#include <QHelpEvent>
 #include <QPainter>
-#include <QStyle>
+#include <QToolTip>
 
-OneLineLabel::OneLineLabel(QWidget* parent)
-    : QLabel(parent) {
+OneLineLabel::OneLineLabel(QWidget* parent, Qt::TextElideMode mode)
+    : QLabel(parent)
+    , m_mode(mode) {
     setTextFormat(Qt::PlainText);
-    // Takes the width it is given; its text never widens the layout.
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-}
-
-void OneLineLabel::setText(const QString& text) {
-    if (text == QLabel::text()) {
-        return;
-    }
-    QLabel::setText(text);
-    updateToolTip();
-}
-
-QString OneLineLabel::shownText() const {
-    return fontMetrics().elidedText(Text::oneLine(text()), Qt::ElideRight, contentsRect().width());
+    setWordWrap(false);
 }
 
 bool OneLineLabel::isElided() const {
-    return shownText() != Text::oneLine(text());
+    return fontMetrics().horizontalAdvance(Text::oneLine(text())) > contentsRect().width();
+}
+
+QString OneLineLabel::shownText() const {
+    return fontMetrics().elidedText(Text::oneLine(text()), m_mode, contentsRect().width());
+}
+
+QString OneLineLabel::elidedToolTip() const {
+    return isElided() ? Text::plainToolTip(text()) : QString();
 }
 
 QSize OneLineLabel::sizeHint() const {
@@ -36,32 +32,32 @@ QSize OneLineLabel::sizeHint() const {
             fontMetrics().height() + margins.top() + margins.bottom()};
 }
 
+// Narrow enough for the ellipsis and a letter or two, so a row never grows
+// wider than its window for a long name.
 QSize OneLineLabel::minimumSizeHint() const {
-    return {0, sizeHint().height()};
+    const QSize full = sizeHint();
+    return {qMin(full.width(), fontMetrics().horizontalAdvance(QStringLiteral("W…"))),
+            full.height()};
+}
+
+bool OneLineLabel::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
+        const QString tip = elidedToolTip();
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), tip, this);
+        }
+        return true;
+    }
+    return QLabel::event(event);
 }
 
 void OneLineLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const int flags = QStyle::visualAlignment(layoutDirection(), alignment()) | Qt::TextSingleLine;
-    style()->drawItemText(&painter, contentsRect(), flags, palette(), isEnabled(), shownText(),
-                          foregroundRole());
-}
-
-void OneLineLabel::resizeEvent(QResizeEvent* event) {
-    QLabel::resizeEvent(event);
-    updateToolTip();
-}
-
-void OneLineLabel::changeEvent(QEvent* event) {
-    QLabel::changeEvent(event);
-    if (event->type() == QEvent::FontChange) {
-        updateToolTip();
-    }
-}
-
-void OneLineLabel::updateToolTip() {
-    const QString tip = isElided() ? Text::plainToolTip(text()) : QString();
-    if (toolTip() != tip) {
-        setToolTip(tip);
-    }
+    const QRect area = contentsRect();
+    painter.setPen(palette().color(foregroundRole()));
+    painter.setFont(font());
+    painter.drawText(area, int(alignment()) | Qt::TextSingleLine, shownText());
 }

@@ -2,27 +2,27 @@
 
 #include <QLabel>
 
-// A one-line label for names of any length: what does not fit is elided with
-// "…", and the full text becomes the tooltip. text() stays the full text, so
-// screen readers read all of it.
+// A one-line label that shortens its text with "…" when it does not fit, and
+// then shows the whole text as its tooltip. text() stays the whole text (and
+// so does the accessible name); line breaks are drawn as blanks.
 class OneLineLabel : public QLabel {
     Q_OBJECT
 public:
-    explicit OneLineLabel(QWidget* parent = nullptr);
+    explicit OneLineLabel(QWidget* parent = nullptr, Qt::TextElideMode mode = Qt::ElideRight);
 
-    void setText(const QString& text);
-    // What is drawn: the text on one line, elided to the width there is.
-    QString shownText() const;
+    // The text does not fit and is drawn shortened.
     bool isElided() const;
-
+    // What is drawn.
+    QString shownText() const;
+    // The tooltip it shows unless one is set: the whole text while elided.
+    QString elidedToolTip() const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
-    void updateToolTip();
+    Qt::TextElideMode m_mode;
 };

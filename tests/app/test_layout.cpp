@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QTextDocumentFragment>
 #include <QToolButton>
+#include <QToolTip>
 #include <QtTest>
 
 // What the user sees of the time-tracking screens at the popover's size.
@@ -263,9 +264,14 @@ void LayoutTest::longNamesEndInAnEllipsis() {
         QVERIFY(label->fontMetrics().horizontalAdvance(text) <= label->contentsRect().width());
         QCOMPARE(text.endsWith(QStringLiteral("…")), elided);
         QCOMPARE(label->isElided(), elided);
-        QCOMPARE(label->toolTip().isEmpty(), !elided);
+        // Hovering shows the whole name, where it is elided.
+        QHelpEvent hover(QEvent::ToolTip, label->rect().center(),
+                         label->mapToGlobal(label->rect().center()));
+        QApplication::sendEvent(label, &hover);
+        QCOMPARE(QToolTip::isVisible(), elided);
         if (elided) {
-            QCOMPARE(QTextDocumentFragment::fromHtml(label->toolTip()).toPlainText(), name);
+            QCOMPARE(QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText(), name);
+            QToolTip::hideText();
         }
     }
     // The name pushes nothing off the screen.

@@ -1,5 +1,4 @@
-#include "FakeFrontmostApplicationProvider.h"
-#include "TestHome.h"
+#include "TrackerFixture.h"
 
 #include "autotracking/AutoTrackingModel.h"
 #include "autotracking/X11FrontmostApplicationProvider.h"
@@ -24,52 +23,6 @@ namespace {
 
 const QString dataKey = AutoTrackingManager::dataKey;
 const QString enabledKey = AutoTrackingManager::enabledKey;
-
-Date berlin(int year, int month, int day, int hour, int minute) {
-    return Date::fromDateTime(QDateTime(QDate(year, month, day), QTime(hour, minute),
-                                        QTimeZone(QByteArrayLiteral("Europe/Berlin"))));
-}
-
-QStringList appNames(const QList<AppUsageSession>& sessions) {
-    QStringList names;
-    for (const AppUsageSession& session : sessions) {
-        names.append(session.appName);
-    }
-    return names;
-}
-
-// A manager over a fake desktop and its own defaults folder.
-struct Tracker {
-    TestHome home;
-    FakeFrontmostApplicationProvider desktop;
-    std::unique_ptr<UserDefaults> defaults = std::make_unique<UserDefaults>(makeFolder());
-    std::unique_ptr<AutoTrackingManager> manager;
-
-    QString folder() const { return home.path(QStringLiteral("defaults")); }
-    QString makeFolder() const {
-        QDir().mkpath(folder());
-        return folder();
-    }
-    AutoTrackingManager& make() {
-        manager.reset();
-        manager = std::make_unique<AutoTrackingManager>(desktop, defaults.get());
-        return *manager;
-    }
-    // What a later run would find on disk.
-    UserDefaults reopened() const {
-        defaults->synchronize();
-        return UserDefaults(folder());
-    }
-    QByteArray storedData() const { return reopened().data(dataKey).value_or(QByteArray()); }
-    QStringList setAsideFiles() const {
-        return QDir(folder()).entryList({dataKey + QStringLiteral(".unreadable-*")}, QDir::Files);
-    }
-    void switchTo(const QString& name, const QString& id, double afterSeconds = 0) {
-        Clock::advance(afterSeconds);
-        desktop.bringToFront(name, id);
-        manager->updateCurrentSession();
-    }
-};
 
 } // namespace
 
@@ -508,8 +461,9 @@ void AutoTrackingTest::savedDataRoundTripsCompactly() {
     QVERIFY(stored.contains(Json::uuidText(m.dailyUsageData()[0].id).toLatin1()));
     QCOMPARE(stored.count("iconData"), 1); // the second session had no icon: left out
 
+    const QList<DailyAppUsage> saved = m.dailyUsageData(); // make() ends `m`
     AutoTrackingManager& reread = t.make();
-    QCOMPARE(reread.dailyUsageData(), m.dailyUsageData());
+    QCOMPARE(reread.dailyUsageData(), saved);
 }
 
 void AutoTrackingTest::unreadableValueIsKeptAsideBeforeReplacing() {

@@ -16,8 +16,60 @@
 #include <QtTest>
 
 #include <memory>
+#include <zlib.h>
 
 namespace {
+
+// A PNG of one colour (RGB or grey, 8 bits) of any size, compressed row by
+// row: a photo's or a decompression bomb's dimensions without their memory.
+void writeSolidPng(const QString& path, quint32 width, quint32 height, bool grey) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const auto chunk = [&](const char* type, const QByteArray& data) {
+        QByteArray bytes;
+        const quint32 length = quint32(data.size());
+        bytes.append(char(length >> 24)).append(char(length >> 16));
+        bytes.append(char(length >> 8)).append(char(length));
+        const QByteArray body = QByteArray(type) + data;
+        const quint32 crc =
+            crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size()));
+        bytes.append(body);
+        bytes.append(char(crc >> 24))
+            .append(char(crc >> 16))
+            .append(char(crc >> 8))
+            .append(char(crc));
+        file.write(bytes);
+    };
+    file.write("\x89PNG\r\n\x1a\n", 8);
+    QByteArray header;
+    for (quint32 v : {width, height}) {
+        header.append(char(v >> 24)).append(char(v >> 16)).append(char(v >> 8)).append(char(v));
+    }
+    header.append(char(8)).append(char(grey ? 0 : 2)).append(3, char(0));
+    chunk("IHDR", header);
+
+    const int channels = grey ? 1 : 3;
+    QByteArray row(1 + qsizetype(width) * channels, char(90));
+    row[0] = 0; // no filter
+    z_stream stream{};
+    QCOMPARE(deflateInit(&stream, Z_BEST_SPEED), Z_OK);
+    QByteArray compressed;
+    QByteArray out(1 << 16, Qt::Uninitialized);
+    for (quint32 y = 0; y <= height; ++y) {
+        const bool last = y == height;
+        stream.next_in = reinterpret_cast<Bytef*>(last ? nullptr : row.data());
+        stream.avail_in = last ? 0 : uInt(row.size());
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(out.data());
+            stream.avail_out = uInt(out.size());
+            deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+            compressed.append(out.constData(), out.size() - stream.avail_out);
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    chunk("IDAT", compressed);
+    chunk("IEND", QByteArray());
+}
 
 void makeImage(const QString& path, int width, int height, const char* format = "PNG") {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -348,6 +400,44 @@ private slots:
         QVERIFY(capture.lines().value(0).startsWith(
             QStringLiteral("Error getting original image data: ")));
         QVERIFY(LogoPickerView::processImage(QImage(), QString()).isEmpty());
+    }
+
+    void largeImagesAreDecodedAtTheirReducedSize_data() {
+        QTest::addColumn<QSize>("source");
+        QTest::addColumn<bool>("grey");
+        QTest::addColumn<QSize>("delivered"); // empty: refused
+        // Decoded whole, a colour photo of 48 megapixels needs 183 MiB.
+        QTest::newRow("colour photo 8000 x 6000") << QSize(8000, 6000) << false << QSize(800, 600);
+        QTest::newRow("A4 scan at 600 dpi") << QSize(4960, 7016) << false << QSize(566, 800);
+        QTest::newRow("small grey") << QSize(1200, 1600) << true << QSize(600, 800);
+        // 108 megapixels in 300 KB: a decompression bomb, however small it would be shown.
+        QTest::newRow("bomb over 100 megapixels") << QSize(12000, 9000) << false << QSize();
+    }
+    void largeImagesAreDecodedAtTheirReducedSize() {
+        QFETCH(QSize, source);
+        QFETCH(bool, grey);
+        QFETCH(QSize, delivered);
+        const QString path = m_pictures + QStringLiteral("/scan.png");
+        writeSolidPng(path, source.width(), source.height(), grey);
+        QList<QByteArray> received;
+        LogoPickerView view([&](const QByteArray& bytes) { received.append(bytes); });
+        view.handleSelection(path);
+        if (delivered.isEmpty()) {
+            QCOMPARE(view.errorMessage(),
+                     std::optional<QString>(QStringLiteral("Konnte das Bild nicht laden")));
+            QVERIFY(!view.selectedImagePath());
+            QVERIFY(LogoPickerView::loadThumbnail(path, QSize(160, 160)).isNull());
+            return;
+        }
+        QVERIFY2(!view.errorMessage(), qPrintable(view.errorMessage().value_or(QString())));
+        QCOMPARE(view.selectedImagePath(), path);
+        button(view, QStringLiteral("Auswählen"))->click();
+        QCOMPARE(received.size(), 1);
+        QByteArray format;
+        QCOMPARE(decodedSize(received.first(), &format), delivered);
+        QCOMPARE(format, QByteArray("png"));
+        QCOMPARE(LogoPickerView::loadThumbnail(path, QSize(160, 160)).size(),
+                 source.scaled(160, 160, Qt::KeepAspectRatio));
     }
 
     void thumbnailsAreDecodedAtTileSize() {

@@ -21,9 +21,11 @@ import os
 import shutil
 import signal
 import subprocess
+import struct
 import sys
 import tempfile
 import time
+import zlib
 
 import gi
 
@@ -70,6 +72,20 @@ def _run(args, env=None, check=True, capture=True):
         fail("%s failed (%d): %s" % (" ".join(args), result.returncode,
                                      (result.stderr or "").strip()))
     return result
+
+
+def png(width, height, rgb):
+    """A plain PNG of one colour, made without any imaging library."""
+    row = b"\x00" + bytes(rgb) * width
+    raw = zlib.compress(row * height)
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", raw)
+            + chunk(b"IEND", b""))
 
 
 # --- the accessibility tree -------------------------------------------------
@@ -440,7 +456,9 @@ class App:
             "PLUMEWARDEN_STATE_FILE": self.state_file,
             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
             "QT_ACCESSIBILITY": "1",
-            "LANG": "de_DE.UTF-8" if _has_locale("de_DE.utf8") else "C.UTF-8",
+            # A German user; ICU has its own locale data, so this holds even
+            # where the system has no de_DE locale installed.
+            "LANG": "de_DE.UTF-8",
         })
         env.update(self.extra_env)
         self.log_handle = open(self.log_file, "w")
@@ -518,11 +536,17 @@ class App:
         return self.icon
 
     def window_geometry(self, window_id):
-        out = self.session.xdotool("getwindowgeometry", "--shell", window_id, check=False)
-        values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        # xwininfo's absolute corner holds also for a window inside a window
+        # manager's frame, where xdotool's position is off by the frame.
+        out = _run(["xwininfo", "-id", str(window_id)], env=self.session.env, check=False).stdout
+        values = {}
+        for line in out.splitlines():
+            key, _, value = line.strip().partition(":")
+            values[key] = value.strip()
         try:
-            return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
-        except KeyError:
+            return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
+                    int(values["Width"]), int(values["Height"]))
+        except (KeyError, ValueError):
             return None
 
     def click_tray_icon(self):
@@ -653,13 +677,20 @@ class App:
         """The screen, or just the area of `node` (a window or control)."""
         return self.session.screenshot(name, crop=extents(node) if node is not None else None)
 
+    def window_rect(self, title):
+        """(x, y, width, height) of the app's visible X window with that title, as the
+        X server has it (the accessibility tree places some frameless windows at 0,0)."""
+        out = self.session.xdotool("search", "--all", "--onlyvisible", "--pid", self.process.pid,
+                                   "--name", "^%s$" % title, check=False)
+        found = [g for g in (self.window_geometry(w) for w in out.split()) if g]
+        if not found:
+            fail("no visible window titled %r" % title)
+        # Qt may give helper windows the same title: the largest is the window.
+        return max(found, key=lambda g: g[2] * g[3])
 
-def _has_locale(name):
-    try:
-        out = subprocess.run(["locale", "-a"], stdout=subprocess.PIPE, text=True).stdout
-    except OSError:
-        return False
-    return name.lower() in out.lower().split()
+    def screenshot_window(self, name, title):
+        """Just the app's window with that title."""
+        return self.session.screenshot(name, crop=self.window_rect(title))
 
 
 def main(test):

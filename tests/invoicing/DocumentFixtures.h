@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestImages.h"
+
 #include "customers/UserProfile.h"
 #include "store/Customer.h"
 #include "store/Project.h"
@@ -71,6 +73,21 @@ inline QList<TimeEntry> numberedEntries(int n) {
     return entries;
 }
 
+// 14 entries at durations to the second whose amounts at 85 €/h each lie just
+// above half a cent: rounded row by row they add up to more than the rounded
+// sum of the exact amounts (1.791,65 € against 1.791,59 €).
+inline QList<TimeEntry> entriesToTheSecond() {
+    const int seconds[] = {3704, 3967, 4233, 4496, 4759, 5025, 5288,
+                           5551, 5817, 6080, 6343, 6609, 6872, 7135};
+    QList<TimeEntry> entries;
+    int day = 40;
+    for (int s : seconds) {
+        entries.append(entry(QStringLiteral("Umsetzung Tag %1").arg(day), day, s));
+        --day;
+    }
+    return entries;
+}
+
 inline Project project(std::optional<double> rate, const QList<TimeEntry>& entries = {}) {
     Project p;
     p.id = QUuid::createUuid();
@@ -81,13 +98,7 @@ inline Project project(std::optional<double> rate, const QList<TimeEntry>& entri
 }
 
 inline QByteArray png(int width, int height, const QColor& color) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return TestImages::png(QSize(width, height), color, QImage::Format_RGB32);
 }
 
 // How many times "Aufgabe NN" occurs in a text.

@@ -127,6 +127,37 @@ PdfFile::Word PdfFile::word(const QString& text, int page) const {
     return {};
 }
 
+QStringList PdfFile::layoutFaults() const {
+    // Lines of one text touch: boxes are shrunk a little before they are compared.
+    constexpr double hair = 0.3;
+    const QRectF page(0, 0, 595, 842);
+    const QList<Word> all = words();
+    QStringList faults;
+    const auto describe = [](const Word& w) {
+        return QStringLiteral("\"%1\" (page %2, %3, %4, %5 x %6)")
+            .arg(w.text)
+            .arg(w.page)
+            .arg(w.box.x(), 0, 'f', 1)
+            .arg(w.box.y(), 0, 'f', 1)
+            .arg(w.box.width(), 0, 'f', 1)
+            .arg(w.box.height(), 0, 'f', 1);
+    };
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const QRectF a = all[i].box.adjusted(hair, hair, -hair, -hair);
+        if (!page.contains(all[i].box)) {
+            faults << QStringLiteral("outside the page: ") + describe(all[i]);
+        }
+        for (qsizetype j = i + 1; j < all.size(); ++j) {
+            if (all[j].page == all[i].page &&
+                a.intersects(all[j].box.adjusted(hair, hair, -hair, -hair))) {
+                faults << QStringLiteral("overlap: ") + describe(all[i]) + QStringLiteral(" and ") +
+                              describe(all[j]);
+            }
+        }
+    }
+    return faults;
+}
+
 QList<QImage> PdfFile::render(int dpi) const {
     const QString prefix = m_dir.filePath(QStringLiteral("page"));
     run(QStringLiteral("pdftoppm"),
@@ -138,6 +169,16 @@ QList<QImage> PdfFile::render(int dpi) const {
         pages.append(QImage(m_dir.filePath(name)));
     }
     return pages;
+}
+
+std::optional<qint64> amountInCents(const QString& word) {
+    static const QRegularExpression amount(QStringLiteral("^\\d{1,3}(\\.\\d{3})*,\\d\\d$"));
+    if (!amount.match(word).hasMatch()) {
+        return std::nullopt;
+    }
+    QString digits = word;
+    digits.remove(QLatin1Char('.')).remove(QLatin1Char(','));
+    return digits.toLongLong();
 }
 
 bool isDark(QRgb pixel) {

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
+#include <optional>
 
 // Reads finished PDF documents back with the poppler and qpdf tools, the way
 // another program would see them.
@@ -35,6 +36,10 @@ public:
     QList<Word> words() const;
     // The first word equal to `text` (on `page` when given); an empty box when none.
     Word word(const QString& text, int page = 0) const;
+    // What breaks the layout: a word outside the page, or two words of a page
+    // whose boxes overlap (by more than a hair). One line per fault; empty
+    // when there is none.
+    QStringList layoutFaults() const;
     // Page images at `dpi` (pdftoppm), for looking at a document.
     QList<QImage> render(int dpi) const;
 
@@ -45,6 +50,9 @@ private:
     QTemporaryDir m_dir;
     QString m_path;
 };
+
+// A de_DE amount word such as "1.316,28" as whole cents; nothing for other words.
+std::optional<qint64> amountInCents(const QString& word);
 
 // The smallest rectangle (in image pixels) of pixels that satisfy `ink`, within `area`.
 QRect inkBounds(const QImage& image, const QRect& area, const std::function<bool(QRgb)>& ink = {});

@@ -31,6 +31,21 @@ QList<QImage> invoicePages(const Project& project, const std::optional<Customer>
     return document->pageImages();
 }
 
+const QString longEmail = QStringLiteral("kontakt@grafikbueros-mustermann.de");
+const QString longCompany = QStringLiteral("Bäckerei Görtz Aktiengesellschaft");
+
+// The words of the text line through `word` (same page, same height), from x on.
+QList<PdfFile::Word> wordsBeside(const PdfFile& pdf, const PdfFile::Word& word, double fromX) {
+    QList<PdfFile::Word> line;
+    for (const PdfFile::Word& w : pdf.words()) {
+        if (w.page == word.page && qAbs(w.box.center().y() - word.box.center().y()) < 2 &&
+            w.box.left() >= fromX) {
+            line.append(w);
+        }
+    }
+    return line;
+}
+
 bool isRed(QRgb pixel) {
     return qRed(pixel) > 200 && qGreen(pixel) < 80 && qBlue(pixel) < 80;
 }
@@ -220,6 +235,118 @@ private slots:
         QVERIFY(plain.text().contains(QStringLiteral("Zusammenarbeit")));
     }
 
+    void closingTextMovesOnlyWhenItWouldOverlap_data() {
+        QTest::addColumn<bool>("senderLines");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("withNotes");
+        QTest::addColumn<int>("pages");
+        // Under a full letterhead the closing text's lines reach down to
+        // 356.44 - 16.8 n; the notes' place starts at 218.
+        QTest::newRow("7 rows, notes") << true << 7 << true << 1;
+        QTest::newRow("8 rows, notes") << true << 8 << true << 1;
+        QTest::newRow("9 rows, notes: the closing text reaches the notes")
+            << true << 9 << true << 2;
+        QTest::newRow("12 rows, no notes") << true << 12 << false << 1;
+        QTest::newRow("13 rows, no notes: the total reaches the tax lines")
+            << true << 13 << false << 2;
+        // Without sender lines the body starts 70 points higher.
+        QTest::newRow("no sender lines, 13 rows, no notes") << false << 13 << false << 1;
+        QTest::newRow("no sender lines, 12 rows, notes") << false << 12 << true << 1;
+        QTest::newRow("no sender lines, 13 rows, notes") << false << 13 << true << 2;
+    }
+    void closingTextMovesOnlyWhenItWouldOverlap() {
+        QFETCH(bool, senderLines);
+        QFETCH(int, rows);
+        QFETCH(bool, withNotes);
+        QFETCH(int, pages);
+        UserProfile& profile = UserProfile::shared();
+        fillProfile(profile);
+        if (!senderLines) {
+            for (auto setter :
+                 {&UserProfile::setFullName, &UserProfile::setAddress, &UserProfile::setPostalCode,
+                  &UserProfile::setCity, &UserProfile::setPhone, &UserProfile::setEmail}) {
+                (profile.*setter)(QString());
+            }
+        }
+        const PdfFile pdf(
+            invoice(project(60), customer(), numberedEntries(rows), withNotes ? notes : QString()));
+        QCOMPARE(pdf.pageCount(), pages);
+        QCOMPARE(numberedRows(pdf.text(true, 1, 1)), rows);
+        // The closing text and the foot stand together on the last page.
+        const QString last = pdf.text(true, pages, pages);
+        QVERIFY(last.contains(QStringLiteral("Zusammenarbeit")));
+        QVERIFY(last.contains(QStringLiteral("BIC: BELADEBEXXX")));
+        QCOMPARE(last.contains(notes), withNotes);
+        const QStringList faults = pdf.layoutFaults();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    void nothingOverlapsOrLeavesThePage_data() {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("withNotes");
+        QTest::addColumn<bool>("longFields");
+        QTest::newRow("13 rows, notes") << 13 << true << false;
+        QTest::newRow("13 rows") << 13 << false << false;
+        QTest::newRow("14 rows, notes") << 14 << true << false;
+        QTest::newRow("14 rows") << 14 << false << false;
+        QTest::newRow("long fields") << 2 << false << true;
+        QTest::newRow("long fields, 13 rows, notes") << 13 << true << true;
+    }
+    void nothingOverlapsOrLeavesThePage() {
+        QFETCH(int, rows);
+        QFETCH(bool, withNotes);
+        QFETCH(bool, longFields);
+        fillProfile(UserProfile::shared());
+        Customer recipient = customer();
+        QList<TimeEntry> entries = numberedEntries(rows);
+        if (longFields) {
+            UserProfile::shared().setEmail(longEmail);
+            UserProfile::shared().setBankName(longCompany + QStringLiteral(" und Partner"));
+            recipient.company = longCompany;
+            for (TimeEntry& e : entries) {
+                e.taskName += QStringLiteral(": Konzeption, Gestaltung und Umsetzung der Seiten");
+                e.endTime = e.startTime.addingSeconds(12 * 3600 + 1800);
+            }
+        }
+        const PdfFile pdf(
+            invoice(project(1234.5), recipient, entries, withNotes ? notes : QString()));
+        const QStringList faults = pdf.layoutFaults();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    void longFieldsAreSetSmallerNeverCut() {
+        fillProfile(UserProfile::shared());
+        UserProfile::shared().setEmail(longEmail);
+        Customer recipient = customer();
+        recipient.company = longCompany;
+        const PdfFile pdf(
+            invoice(project(85), recipient, {entry(QStringLiteral("Konzeption"), 2, 45000)}));
+        // The address stays whole (not broken at its hyphen) in the sender column.
+        const PdfFile::Word mail = pdf.word(longEmail);
+        QCOMPARE(mail.page, 1);
+        QVERIFY(mail.box.right() <= 581.65 + 0.5);
+        QVERIFY(pdf.word(QStringLiteral("E-Mail:")).box.left() >= 381.65 - 0.5);
+        // The company keeps to the customer column.
+        const PdfFile::Word company = pdf.word(QStringLiteral("Aktiengesellschaft"));
+        QVERIFY2(company.page == 1 && company.box.right() <= 213.35 + 0.5,
+                 qPrintable(QString::number(company.box.right())));
+        // "Gesamtbetrag:" stays in its cell.
+        const PdfFile::Word label = pdf.word(QStringLiteral("Gesamtbetrag:"));
+        QVERIFY(label.box.left() >= 371.75 - 0.5 && label.box.right() <= 446 + 0.5);
+        // The duration stays in its column, all of it.
+        const QList<PdfFile::Word> row =
+            wordsBeside(pdf, pdf.word(QStringLiteral("Konzeption")), 0);
+        QStringList duration;
+        for (const PdfFile::Word& w : row) {
+            if (w.box.center().x() > 297.5 && w.box.center().x() < 371.75) {
+                QVERIFY2(w.box.left() >= 297.5 - 0.5 && w.box.right() <= 371.75 + 0.5,
+                         qPrintable(w.text));
+                duration << w.text;
+            }
+        }
+        QCOMPARE(duration.join(QLatin1Char(' ')), QStringLiteral("12 Std., 30 Min."));
+    }
+
     void closingTextStaysWhenItFits() {
         fillProfile(UserProfile::shared());
         const PdfFile pdf(invoice(project(60), customer(), numberedEntries(6), notes));
@@ -273,6 +400,35 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("150,00 €")));
         QVERIFY(text.contains(QStringLiteral("50,00 €")));
         QVERIFY(text.contains(QStringLiteral("200,00 €"))); // 150 + 50
+    }
+
+    void totalIsTheSumOfItsRows() {
+        // Durations to the second at 85 €/h: every row is printed to the cent
+        // and "Gesamtbetrag" adds up exactly those amounts, over both pages.
+        fillProfile(UserProfile::shared());
+        const PdfFile pdf(invoice(project(85), customer(), entriesToTheSecond()));
+        QCOMPARE(pdf.pageCount(), 2);
+        const PdfFile::Word label = pdf.word(QStringLiteral("Gesamtbetrag:"));
+        QVERIFY(label.page > 0);
+        qint64 rowCents = 0;
+        int rows = 0;
+        std::optional<qint64> total;
+        for (const PdfFile::Word& w : pdf.words()) {
+            const std::optional<qint64> cents = amountInCents(w.text);
+            if (!cents || w.box.left() < 446) {
+                continue; // not in the amount column
+            }
+            if (w.page == label.page && qAbs(w.box.center().y() - label.box.center().y()) < 3) {
+                total = cents;
+            } else {
+                rowCents += *cents;
+                ++rows;
+            }
+        }
+        QCOMPARE(rows, 14);
+        QVERIFY(total);
+        QCOMPARE(*total, rowCents);
+        QCOMPARE(*total, qint64(179165));
     }
 
     void projectWithoutRateBillsNothing() {

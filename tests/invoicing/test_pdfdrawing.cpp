@@ -75,6 +75,23 @@ TextStyle aligned(Pdf::Alignment alignment, double first = 0, double head = 0) {
     return style;
 }
 
+// The same drawing as a PDF, read back as text (one line per drawn line).
+QString pdfTextOf(const std::function<void(PdfDocument&)>& draw) {
+    TestHome home;
+    PdfDocument document;
+    document.beginPage();
+    draw(document);
+    document.endPage();
+    return PdfFile(document.finish()).text(false).trimmed();
+}
+
+TextStyle fitted(Pdf::Alignment alignment, bool wraps = false, double size = 10,
+                 bool bold = false) {
+    TextStyle style{size, bold, Pdf::Colors::black, Pdf::Paragraph{alignment, 0, 0, wraps}};
+    style.paragraph->fits = true;
+    return style;
+}
+
 } // namespace
 
 class TestPdfDrawing : public QObject {
@@ -272,6 +289,106 @@ private slots:
                  qPrintable(QStringLiteral("%1 %2").arg(ink.width()).arg(size.width())));
     }
 
+    void fittedLineKeepsInsideItsCell_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<bool>("elided");
+        QTest::newRow("fits as it is")
+            << QStringLiteral("Betrag") << 99.0 << false << int(Pdf::Alignment::Right) << false;
+        QTest::newRow("label a little too wide") << QStringLiteral("Gesamtbetrag:") << 74.25 << true
+                                                 << int(Pdf::Alignment::Left) << false;
+        QTest::newRow("duration") << QStringLiteral("12 Std., 30 Min.") << 74.25 << false
+                                  << int(Pdf::Alignment::Right) << false;
+        QTest::newRow("e-mail with a hyphen")
+            << QStringLiteral("E-Mail: kontakt@grafikbueros-mustermann.de") << 200.0 << false
+            << int(Pdf::Alignment::Right) << false;
+        QTest::newRow("far too long")
+            << QStringLiteral("Eine sehr lange Beschreibung, die nie in die Zelle passt") << 120.0
+            << false << int(Pdf::Alignment::Left) << true;
+        QTest::newRow("one long word centred")
+            << QStringLiteral("Donaudampfschifffahrtsgesellschaftskapitän") << 74.25 << false
+            << int(Pdf::Alignment::Center) << true;
+    }
+    void fittedLineKeepsInsideItsCell() {
+        QFETCH(QString, text);
+        QFETCH(double, width);
+        QFETCH(bool, bold);
+        QFETCH(int, alignment);
+        QFETCH(bool, elided);
+        const TextStyle style = fitted(Pdf::Alignment(alignment), false, 10, bold);
+        const QRectF cell(300, 600, width, 14);
+        const auto draw = [&](PdfDocument& d) { d.drawText(text, cell, style); };
+        // Inside the cell on every side, on one line.
+        const QRectF ink = inkInPoints(drawOnePage(draw));
+        QVERIFY(!ink.isEmpty());
+        QVERIFY2(ink.left() >= cell.left() - 0.3 && ink.right() <= cell.right() + 0.3,
+                 qPrintable(QStringLiteral("%1..%2").arg(ink.left()).arg(ink.right())));
+        QVERIFY(low(ink) >= low(cell) && high(ink) <= high(cell));
+        // Whole, or cut at the floor with "…"; never broken inside a word.
+        const QString read = pdfTextOf(draw);
+        QVERIFY2(!read.contains(QLatin1Char('\n')), qPrintable(read));
+        if (elided) {
+            QVERIFY2(read.endsWith(QChar(0x2026)), qPrintable(read));
+            QVERIFY(text.startsWith(read.chopped(1).trimmed()));
+        } else {
+            QCOMPARE(read, text);
+        }
+        // Set smaller only as far as needed: what fits is drawn as it always was.
+        if (PdfDocument::measure(text, style).width() <= width) {
+            TextStyle plain = style;
+            plain.paragraph->fits = false;
+            QCOMPARE(drawOnePage(draw),
+                     drawOnePage([&](PdfDocument& d) { d.drawText(text, cell, plain); }));
+        } else if (!elided) {
+            QVERIFY2(ink.width() > width * 0.85,
+                     qPrintable(QStringLiteral("%1 of %2").arg(ink.width()).arg(width)));
+        }
+    }
+
+    void fittedLineKeepsItsBaseline() {
+        // Set smaller, a figure still stands on the line of its neighbours.
+        const TextStyle style = fitted(Pdf::Alignment::Right);
+        const QImage page = drawOnePage([&](PdfDocument& d) {
+            d.drawText(QStringLiteral("EUR 12"), QRectF(100, 600, 99, 14), style);
+            d.drawText(QStringLiteral("EUR 1234567890000"), QRectF(300, 600, 80, 14), style);
+        });
+        const QRectF plain = inkInPoints(page, QRectF(100, 590, 99, 30));
+        const QRectF shrunk = inkInPoints(page, QRectF(300, 590, 80, 30));
+        QVERIFY(shrunk.height() < plain.height() - 0.5);
+        QVERIFY2(qAbs(low(shrunk) - low(plain)) < 0.4,
+                 qPrintable(QStringLiteral("%1 %2").arg(low(shrunk)).arg(low(plain))));
+    }
+
+    void fittedParagraphWrapsBetweenWordsThenShrinks() {
+        // Two lines of bold 18 in 300 points: a title that needs three lines at
+        // its own size is set smaller to fit two, every word whole.
+        const TextStyle style = fitted(Pdf::Alignment::Left, true, 18, true);
+        const double line = PdfDocument::lineHeight(style);
+        const QRectF box(50, 600, 300, 2 * line);
+        const QString title = QStringLiteral("Zeiterfassung: Relaunch der Website und des "
+                                             "Webshops der Bäckerei Görtz");
+        const auto draw = [&](PdfDocument& d) { d.drawText(title, box, style); };
+        const QRectF ink = inkInPoints(drawOnePage(draw));
+        QVERIFY(ink.left() >= box.left() - 0.3 && ink.right() <= box.right() + 0.3);
+        QVERIFY(low(ink) >= low(box) && high(ink) <= high(box));
+        QCOMPARE(pdfTextOf(draw).simplified(), title);
+        const QSizeF used = PdfDocument::measure(title, style, box.size());
+        QVERIFY(used.height() <= box.height() + 0.01 && used.height() > line);
+        // A short title takes one line at its own size.
+        QCOMPARE(
+            PdfDocument::measure(QStringLiteral("Zeiterfassung: Web"), style, box.size()).height(),
+            line);
+        // A single word wider than the box is set smaller, never split.
+        const QString word = QStringLiteral("Grundstücksverkehrsgenehmigungszuständigkeit");
+        const auto drawWord = [&](PdfDocument& d) {
+            d.drawText(word, QRectF(50, 600, 300, 2 * line), style);
+        };
+        QVERIFY(pdfTextOf(drawWord).startsWith(word.left(20)));
+        QVERIFY(!pdfTextOf(drawWord).contains(QLatin1Char('\n')));
+    }
+
     void textAtPointSitsOnThePoint() {
         const TextStyle style{12, true, Pdf::Colors::black, std::nullopt};
         const QString text = QStringLiteral("Zeiterfassung: Website");
@@ -357,6 +474,16 @@ private slots:
         QVERIFY(qAbs(red.height() / scale - drawn.height()) <= 0.5);
     }
 
+    void largeLogosAreDecodedReduced() {
+        // Decoded at 800 on the longer side, drawn at the size its own gives.
+        const auto image = PdfDocument::decodeImage(pngOf(solid(2400, 1200, Qt::red)));
+        QVERIFY(image);
+        QCOMPARE(image->size(), QSize(800, 400));
+        QCOMPARE(PdfDocument::fittedSize(QSizeF(image->size()), 70), QSizeF(70, 35));
+        QCOMPARE(PdfDocument::fittedSize(QSizeF(image->size()), 75),
+                 PdfDocument::fittedSize(QSizeF(2400, 1200), 75));
+    }
+
     void bytesThatAreNoImageDecodeToNothing() {
         QVERIFY(!PdfDocument::decodeImage(QByteArray("no image, just text")));
         QVERIFY(!PdfDocument::decodeImage(QByteArray()));
@@ -386,6 +513,34 @@ private slots:
         QVERIFY2(qAbs(word.box.left() - ink.left()) < 1.5,
                  qPrintable(QStringLiteral("%1 %2").arg(word.box.left()).arg(ink.left())));
         QVERIFY(high(word.box) <= 714.5 && low(word.box) >= 700);
+    }
+
+    void textIsSetWithoutLigatures_data() {
+        QTest::addColumn<double>("size");
+        QTest::addColumn<bool>("bold");
+        QTest::newRow("regular 10") << 10.0 << false;
+        QTest::newRow("regular 11") << 11.0 << false;
+        QTest::newRow("bold 12") << 12.0 << true;
+        QTest::newRow("bold 18") << 18.0 << true;
+    }
+    void textIsSetWithoutLigatures() {
+        QFETCH(double, size);
+        QFETCH(bool, bold);
+        TestHome home;
+        const QString text = QStringLiteral("Grafikbüro Pflege Effizienz Schifflein");
+        PdfDocument document;
+        document.beginPage();
+        const TextStyle style{size, bold, Pdf::Colors::black, std::nullopt};
+        document.drawText(text, QPointF(50, 700), style);
+        document.drawText(text, QRectF(50, 600, 495, 40), style);
+        document.endPage();
+        const QString extracted = PdfFile(document.finish()).text(false);
+        // Searching and copying see the letters typed, never U+FB00 to U+FB06.
+        QCOMPARE(extracted.count(text), 2);
+        for (QChar c : extracted) {
+            QVERIFY2(c.unicode() < 0xFB00 || c.unicode() > 0xFB06,
+                     qPrintable(QString::number(c.unicode(), 16)));
+        }
     }
 
     void finishingTwiceGivesNothingMore() {

@@ -267,6 +267,125 @@ private slots:
         }
     }
 
+    void titleKeepsLeftOfTheSenderBlock_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("senderBlock");
+        QTest::addColumn<int>("titleLines");
+        QTest::newRow("short") << QStringLiteral("Website") << true << 1;
+        QTest::newRow("long, beside the sender block")
+            << QStringLiteral("Relaunch Bäckerei Görtz") << true << 2;
+        QTest::newRow("long, no sender block")
+            << QStringLiteral("Relaunch Bäckerei Görtz") << false << 1;
+        QTest::newRow("far too long")
+            << QStringLiteral("Relaunch der Website und des Webshops der Bäckerei Görtz in "
+                              "Oberammergau mit Anbindung an die Warenwirtschaft")
+            << true << 2;
+    }
+    void titleKeepsLeftOfTheSenderBlock() {
+        QFETCH(QString, name);
+        QFETCH(bool, senderBlock);
+        QFETCH(int, titleLines);
+        if (senderBlock) {
+            fillProfile(UserProfile::shared());
+        }
+        Project p = project(60, numberedEntries(2));
+        p.name = name;
+        const PdfFile pdf(InvoiceGenerator::generateInvoice(p));
+        const QStringList faults = pdf.layoutFaults();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        // The title's words: from "Zeiterfassung:" to the line "Erstellt am".
+        const PdfFile::Word created = pdf.word(QStringLiteral("Erstellt"));
+        // Page boxes have y upward: y + height is a word's upper edge.
+        const auto upper = [](const PdfFile::Word& w) { return w.box.y() + w.box.height(); };
+        QList<double> lineTops;
+        for (const PdfFile::Word& w : pdf.words()) {
+            if (w.page != 1 || w.box.x() > 390 || w.box.y() <= upper(created) || w.box.y() > 720) {
+                continue;
+            }
+            if (senderBlock) {
+                QVERIFY2(w.box.right() <= 395 - 10, qPrintable(w.text));
+            }
+            if (!lineTops.contains(std::round(upper(w)))) {
+                lineTops.append(std::round(upper(w)));
+            }
+        }
+        QCOMPARE(lineTops.size(), titleLines);
+        // A second line moves what follows down as far as the title reaches
+        // below its one line (its two lines may be set smaller).
+        const double step = *std::max_element(lineTops.begin(), lineTops.end()) -
+                            *std::min_element(lineTops.begin(), lineTops.end());
+        const double titleLine = PdfDocument::lineHeight({18, true, Pdf::Colors::black, {}});
+        const double down = titleLines == 1 ? 0 : 2 * step - titleLine;
+        QVERIFY2(qAbs(created.box.y() - (667 - down)) < 2,
+                 qPrintable(QStringLiteral("%1 %2").arg(created.box.y()).arg(down)));
+        const PdfFile::Word head = pdf.word(QStringLiteral("Aufgabe"));
+        QVERIFY2(
+            head.box.y() >= 602 - down - 1 && upper(head) <= 622 - down + 1,
+            qPrintable(QStringLiteral("%1 %2 %3").arg(head.box.y()).arg(upper(head)).arg(down)));
+        // Every word of a name that fits the two lines is there.
+        if (!name.contains(QStringLiteral("Oberammergau"))) {
+            QVERIFY(pdf.text(false, 1, 1)
+                        .simplified()
+                        .contains(QStringLiteral("Zeiterfassung: ") + name));
+        }
+    }
+
+    void senderLinesStayOnThePage() {
+        fillProfile(UserProfile::shared());
+        UserProfile::shared().setEmail(QStringLiteral("kontakt@grafikbueros-mustermann.de"));
+        UserProfile::shared().setBankName(
+            QStringLiteral("Bäckerei Görtz Aktiengesellschaft Bank für Handwerk und Mittelstand "
+                           "Oberammergau und Umgebung eG"));
+        const PdfFile pdf(InvoiceGenerator::generateInvoice(project(60, numberedEntries(2))));
+        const PdfFile::Word mail = pdf.word(QStringLiteral("kontakt@grafikbueros-mustermann.de"));
+        QCOMPARE(mail.page, 1);
+        QVERIFY(mail.box.right() <= 581.65 + 0.5);
+        const QStringList faults = pdf.layoutFaults();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        for (const PdfFile::Word& w : pdf.words()) {
+            QVERIFY2(w.box.right() <= 581.65 + 0.5, qPrintable(w.text));
+        }
+    }
+
+    void ruleClosesTheTableOnItsPage() {
+        // 11 rows and the bank lines: the totals move to page 2, the rule stays
+        // under the last row at y = 147 - 5.
+        fillProfile(UserProfile::shared());
+        const QList<QImage> pages = timeRecordPages(project(60, numberedEntries(11)));
+        QCOMPARE(pages.size(), 2);
+        QVERIFY(grayAt(pages[0], 300, 143) < 80);
+        QVERIFY(grayAt(pages[0], 300, 146) > 240);
+        // Page 2 starts with the totals, no rule over them.
+        const QRect top(0, 0, 595, int(PdfDocument::pageHeight - 772));
+        QVERIFY(inkBounds(pages[1], top).isNull());
+        QVERIFY(inkBounds(pages[1], pages[1].rect()).top() > top.bottom());
+    }
+
+    void earningsAddUpToTheirTotal() {
+        const PdfFile pdf(InvoiceGenerator::generateInvoice(project(85, entriesToTheSecond())));
+        qint64 rows = 0;
+        int count = 0;
+        for (const PdfFile::Word& w : pdf.words()) {
+            const std::optional<qint64> cents = amountInCents(w.text);
+            if (cents && w.box.left() > 470) { // the earnings column
+                rows += *cents;
+                ++count;
+            }
+        }
+        QCOMPARE(count, 14);
+        QCOMPARE(rows, qint64(179165));
+        QVERIFY(textOf(pdf).contains(QStringLiteral("Gesamtverdienst: 1.791,65 €")));
+    }
+
+    void searchableTextHasNoLigatures() {
+        UserProfile::shared().setCompanyName(QStringLiteral("Grafikbüro Mustermann"));
+        const PdfFile pdf(InvoiceGenerator::generateInvoice(
+            project(60, {entry(QStringLiteral("Pflege der Auflagen und Effizienz"), 1, 3600)})));
+        const QString text = pdf.text(false);
+        QVERIFY(text.contains(QStringLiteral("Grafikbüro Mustermann")));
+        QVERIFY(text.contains(QStringLiteral("Pflege der Auflagen und Effizienz")));
+    }
+
     void onlyTheIbanOfTheBankData() {
         UserProfile::shared().setIban(QStringLiteral("DE02 1005 0000 0123 4567 89"));
         const PdfFile pdf(InvoiceGenerator::generateInvoice(project(std::nullopt)));

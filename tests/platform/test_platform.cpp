@@ -40,6 +40,7 @@ private Q_SLOTS:
     void userDefaultsWritesOnlyTheChangedKey();
     void userDefaultsKeysCannotEscapeTheFolder();
     void userDefaultsWritesTheLatestOfQuickChanges();
+    void userDefaultsLargeDataInPiecesAndFiles();
 
     void atomicWriteReplacesWholeFile();
     void setAsideKeepsUnreadableFileOnce();
@@ -273,6 +274,44 @@ void PlatformTest::userDefaultsWritesTheLatestOfQuickChanges() {
     QCOMPARE(QDir(reopened.folder()).entryList(QDir::Files).size(), 2);
 }
 
+// The tracker's history: set in pieces, left in its file when reopened, and
+// every change seen in the generation.
+void PlatformTest::userDefaultsLargeDataInPiecesAndFiles() {
+    TestHome home;
+    const QString key = QStringLiteral("history");
+    UserDefaults::Pieces pieces(30);
+    QByteArray whole;
+    for (int i = 0; i < 3000; ++i) {
+        pieces[i / 100].append(QByteArray(700 + i % 13, char('a' + i % 26)));
+        whole.append(pieces[i / 100].last());
+    }
+    QVERIFY(whole.size() > UserDefaults::largeValueSize);
+    quint64 generation = 0;
+    {
+        UserDefaults d(Paths::userDefaultsFolder());
+        QCOMPARE(d.generation(key), quint64(0));
+        QVERIFY(d.setDataPieces(key, pieces));
+        generation = d.generation(key);
+        QVERIFY(generation != 0);
+        QCOMPARE(*d.data(key), whole);
+        d.setData(QStringLiteral("small"), QByteArrayLiteral("s"));
+        QCOMPARE(d.generation(key), generation);
+    }
+    UserDefaults reopened(Paths::userDefaultsFolder());
+    QCOMPARE(reopened.kind(key), UserDefaults::Kind::Data);
+    const quint64 loaded = reopened.generation(key);
+    QVERIFY(loaded != 0 && loaded != generation);
+    QCOMPARE(*reopened.data(key), whole); // from the file
+    QCOMPARE(*reopened.data(QStringLiteral("small")), QByteArrayLiteral("s"));
+    QCOMPARE(reopened.generation(key), loaded);
+    reopened.setDataPieces(key, {{QByteArrayLiteral("[")}, {}, {QByteArrayLiteral("]")}});
+    QCOMPARE(*reopened.data(key), QByteArrayLiteral("[]"));
+    QVERIFY(reopened.generation(key) > loaded);
+    reopened.remove(key);
+    QCOMPARE(reopened.generation(key), quint64(0));
+    QVERIFY(!reopened.data(key));
+}
+
 void PlatformTest::atomicWriteReplacesWholeFile() {
     TestHome home;
     const QString path = home.path(QStringLiteral("file.json"));
@@ -502,6 +541,12 @@ void PlatformTest::calendarDaysFollowLocalTime() {
     // Across the change to summer time a calendar day is 23 hours long.
     const Date before = Date::fromDateTime(QDateTime(QDate(2025, 3, 29), QTime(12, 0)));
     QCOMPARE(Calendar::addingDays(before, 1).secondsSince(before), 23 * 3600.0);
+    // A month starts at local midnight of its first day, also in summer time.
+    QCOMPARE(Calendar::startOfMonth(lateEvening).toDateTime(),
+             QDateTime(QDate(2025, 3, 1), QTime(0, 0)));
+    const Date summer = Date::fromDateTime(QDateTime(QDate(2025, 7, 31), QTime(23, 59)));
+    QCOMPARE(Calendar::startOfMonth(summer).unixSeconds(),
+             QDateTime(QDate(2025, 6, 30), QTime(22, 0), Qt::UTC).toSecsSinceEpoch() * 1.0);
 }
 
 QTEST_GUILESS_MAIN(PlatformTest)
