@@ -29,6 +29,26 @@ constexpr int standardMargin = 12;
 // Beyond about two and a half cards the running timers scroll.
 constexpr int maxTimersHeight = 250;
 
+// The running timers' area: as high as its cards up to that limit, and lower
+// (it scrolls) when the screen has less room, but never lower than one card,
+// so the task field and the buttons below always stay in the popover.
+class TimersArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+    QSize sizeHint() const override {
+        return {QScrollArea::sizeHint().width(), qMin(contentHeight(), maxTimersHeight)};
+    }
+    QSize minimumSizeHint() const override {
+        const QLayout* cards = widget() ? widget()->layout() : nullptr;
+        const int oneCard = cards && cards->count() > 0 ? cards->itemAt(0)->sizeHint().height() : 0;
+        return {0, qMin(contentHeight(), oneCard)};
+    }
+
+private:
+    int contentHeight() const { return widget() ? widget()->sizeHint().height() : 0; }
+};
+
 QWidget* withSideMargins(QWidget* inner, QWidget* parent, int margin = standardMargin) {
     auto* outer = new QWidget(parent);
     auto* layout = new QVBoxLayout(outer);
@@ -46,7 +66,7 @@ ProjectView::ProjectView(TimeTrackingStore& timeStore, int projectIndex, QWidget
     , m_currentTime(Clock::now())
     , m_header(new OneLineLabel(this))
     , m_timersSection(new QWidget(this))
-    , m_timersScroll(new QScrollArea(m_timersSection))
+    , m_timersScroll(new TimersArea(m_timersSection))
     , m_timersLayout(nullptr)
     , m_taskField(new QLineEdit)
     , m_startButton(new ProminentButton(QStringLiteral("Start")))
@@ -94,6 +114,7 @@ ProjectView::ProjectView(TimeTrackingStore& timeStore, int projectIndex, QWidget
     m_timersScroll->setFrameShape(QFrame::NoFrame);
     m_timersScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_timersScroll->viewport()->setAutoFillBackground(false);
+    m_timersScroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     cards->setAutoFillBackground(false);
     cards->installEventFilter(this);
     timersStack->addWidget(m_timersScroll);
@@ -244,10 +265,9 @@ void ProjectView::refreshTimers() {
     }
 }
 
-// The area is as high as its cards, up to a limit beyond which they scroll.
+// The area's height follows its cards.
 void ProjectView::fitTimersArea() {
-    const int wanted = m_timersScroll->widget()->sizeHint().height();
-    m_timersScroll->setFixedHeight(qMin(wanted, maxTimersHeight));
+    m_timersScroll->updateGeometry();
 }
 
 bool ProjectView::eventFilter(QObject* watched, QEvent* event) {

@@ -4,8 +4,10 @@
 #include "app/ContentView.h"
 #include "app/MultiProjectView.h"
 #include "app/NewProjectView.h"
+#include "app/ProjectEntriesCard.h"
 #include "app/Popover.h"
 #include "app/ProjectSettingsView.h"
+#include "app/ProjectToolbar.h"
 #include "app/ProjectView.h"
 #include "app/RunningTimerCard.h"
 #include "ui/Buttons.h"
@@ -28,6 +30,7 @@ class LayoutTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void runningTimerCardsStayOnView_data();
     void runningTimerCardsStayOnView();
     void tabsFitAndPlusStaysOnView_data();
     void tabsFitAndPlusStaysOnView();
@@ -40,17 +43,23 @@ private Q_SLOTS:
 
 namespace {
 
-// The section at the popover's size, shown.
+// The section in the popover, shown: 370 × 650, which nothing can widen; the
+// first project has `entries` finished entries.
 struct PopoverScreen {
     StoreFixture fixture;
-    ContentView content{1, AppSettings::shared()};
+    std::unique_ptr<Popover> popover;
 
-    PopoverScreen() {
-        content.resize(Popover::contentSize);
-        content.show();
+    explicit PopoverScreen(int entries = 0) {
+        for (int i = 0; i < entries; ++i) {
+            fixture.addEntry(0, QStringLiteral("Eintrag %1").arg(i + 1), -3600.0 * (i + 1), 1800);
+        }
+        fixture.store.reset(); // the popover's own store reads them
+        popover = std::make_unique<Popover>(new ContentView(1, AppSettings::shared()));
+        popover->show();
     }
+    ContentView& content() const { return *static_cast<ContentView*>(popover->content()); }
     MultiProjectView* tabs() const {
-        return qobject_cast<MultiProjectView*>(content.sectionView());
+        return qobject_cast<MultiProjectView*>(content().sectionView());
     }
     ProjectView* screen() const {
         return qobject_cast<ProjectView*>(tabs()->tabView()->currentWidget());
@@ -82,8 +91,16 @@ void verifyCardsOnView(ProjectView* screen, const QStringList& tasks) {
             QCOMPARE(whyNotOnView(part), QString());
         }
     }
-    // The task card below the timers stays on view as well.
+    // The task card below the timers and the buttons at the bottom stay on view.
     QCOMPARE(whyNotOnView(screen->startButton()), QString());
+    for (QAbstractButton* button : screen->toolbar()->findChildren<QAbstractButton*>()) {
+        QCOMPARE(whyNotOnView(button), QString());
+    }
+    QCOMPARE(screen->window()->size(), Popover::contentSize);
+    if (screen->entriesCard()->isVisible()) {
+        QCOMPARE(whyNotOnView(screen->entriesCard()), QString());
+        QVERIFY(screen->entriesCard()->height() >= 60); // a row or two to see
+    }
 }
 
 // Runs a checking helper and stops the test at its first failure.
@@ -96,16 +113,23 @@ void verifyCardsOnView(ProjectView* screen, const QStringList& tasks) {
 
 } // namespace
 
+void LayoutTest::runningTimerCardsStayOnView_data() {
+    QTest::addColumn<int>("entries");
+    QTest::newRow("no entries") << 0;
+    QTest::newRow("entries") << 6;
+}
+
 void LayoutTest::runningTimerCardsStayOnView() {
-    PopoverScreen p;
+    QFETCH(int, entries);
+    PopoverScreen p(entries);
     ProjectView* screen = p.screen();
-    TimeTrackingStore& store = p.content.timeStore();
+    TimeTrackingStore& store = p.content().timeStore();
 
     CHECKED(startByHand(screen, "Eins"));
     CHECKED(verifyCardsOnView(screen, {"Eins"}));
     CHECKED(startByHand(screen, "Zwei"));
     CHECKED(verifyCardsOnView(screen, {"Eins", "Zwei"}));
-    saveScreenshot(&p.content, "timers-two");
+    saveScreenshot(&p.content(), QStringLiteral("timers-two-") + QTest::currentDataTag());
 
     // Pause the first by a click on what is seen.
     RunningTimerCard* first = screen->timerCards().first();
@@ -116,7 +140,7 @@ void LayoutTest::runningTimerCardsStayOnView() {
     CHECKED(startByHand(screen, "Drei"));
     CHECKED(verifyCardsOnView(screen, {"Eins", "Zwei", "Drei"}));
     screen->runningTimersArea()->ensureWidgetVisible(screen->timerCards().first());
-    saveScreenshot(&p.content, "timers-three");
+    saveScreenshot(&p.content(), QStringLiteral("timers-three-") + QTest::currentDataTag());
 
     // Stop the one in the middle, then the first.
     QTest::mouseClick(screen->timerCards().at(1)->stopButton(), Qt::LeftButton);
@@ -126,7 +150,7 @@ void LayoutTest::runningTimerCardsStayOnView() {
     QTest::mouseClick(screen->timerCards().first()->stopButton(), Qt::LeftButton);
     CHECKED(verifyCardsOnView(screen, {}));
     QVERIFY(store.activeEntries().isEmpty());
-    QCOMPARE(store.projects().first().entries.size(), 3);
+    QCOMPARE(store.projects().first().entries.size(), entries + 3);
 }
 
 void LayoutTest::tabsFitAndPlusStaysOnView_data() {
@@ -154,7 +178,7 @@ void LayoutTest::tabsFitAndPlusStaysOnView() {
     QFETCH(bool, elided);
     QFETCH(bool, overflow);
     PopoverScreen p;
-    TimeTrackingStore& store = p.content.timeStore();
+    TimeTrackingStore& store = p.content().timeStore();
     store.updateProject(0, names.first(), std::nullopt);
     for (const QString& name : names.mid(1)) {
         store.addProject(name, std::nullopt);
@@ -164,7 +188,7 @@ void LayoutTest::tabsFitAndPlusStaysOnView() {
     ProjectTabBar* bar = tabs->projectTabBar();
     const int plus = bar->count() - 1;
     QCOMPARE(plus, names.size() + 1);
-    saveScreenshot(&p.content, QStringLiteral("tabs-") + QTest::currentDataTag());
+    saveScreenshot(&p.content(), QStringLiteral("tabs-") + QTest::currentDataTag());
 
     QCOMPARE(whyNotOnView(bar), QString());
     for (const QToolButton* arrow : bar->findChildren<QToolButton*>()) {
@@ -199,7 +223,7 @@ void LayoutTest::tabsFitAndPlusStaysOnView() {
     // "+" is on view without scrolling and takes a click.
     QVERIFY(bar->isTabVisible(plus));
     const QPoint centre = bar->tabRect(plus).center();
-    QCOMPARE(p.content.childAt(bar->mapTo(&p.content, centre)), bar);
+    QCOMPARE(p.content().childAt(bar->mapTo(&p.content(), centre)), bar);
     QCOMPARE(bar->tabAt(centre), plus);
     QTest::mouseClick(bar, Qt::LeftButton, {}, centre);
     QTRY_VERIFY(p.tabs()->showingNewProjectSheet());
@@ -242,13 +266,13 @@ void LayoutTest::longNamesEndInAnEllipsis() {
     QFETCH(QString, name);
     QFETCH(bool, elided);
     PopoverScreen p;
-    TimeTrackingStore& store = p.content.timeStore();
+    TimeTrackingStore& store = p.content().timeStore();
     store.updateProject(0, name, std::nullopt);
     store.startTracking(name);
     ProjectView* screen = p.screen();
     QTRY_COMPARE(screen->timerCards().size(), 1);
     RunningTimerCard* card = screen->timerCards().first();
-    saveScreenshot(&p.content, QStringLiteral("names-") + QTest::currentDataTag());
+    saveScreenshot(&p.content(), QStringLiteral("names-") + QTest::currentDataTag());
 
     QCOMPARE(p.tabs()->tabView()->projectTabBar()->displayText(0),
              QString(name).replace(QLatin1Char('\n'), QLatin1Char(' ')));
@@ -287,7 +311,7 @@ void LayoutTest::longNamesEndInAnEllipsis() {
 
 void LayoutTest::typingGoesOnInTheNewProject() {
     PopoverScreen p;
-    QApplication::setActiveWindow(&p.content);
+    QApplication::setActiveWindow(p.popover.get());
     ProjectTabBar* bar = p.tabs()->tabView()->projectTabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(bar->count() - 1).center());
     QTRY_VERIFY(p.tabs()->showingNewProjectSheet());
@@ -298,13 +322,13 @@ void LayoutTest::typingGoesOnInTheNewProject() {
 
     ProjectView* created = p.screen();
     QCOMPARE(created->headerLabel()->text(), QString("Website"));
-    QApplication::setActiveWindow(&p.content);
+    QApplication::setActiveWindow(p.popover.get());
     QTRY_COMPARE(QApplication::focusWidget(), created->taskField());
     QCOMPARE(whyNotOnView(created->taskField()), QString());
     // What is typed next starts a timer in the new project.
     QTest::keyClicks(QApplication::focusWidget(), "Entwurf");
     QTest::keyClick(created->startButton(), Qt::Key_Return);
-    TimeTrackingStore& store = p.content.timeStore();
+    TimeTrackingStore& store = p.content().timeStore();
     QTRY_COMPARE(store.activeEntries().size(), 1);
     QCOMPARE(store.activeEntries().cbegin()->projectId, store.projects().at(1).id);
     QCOMPARE(store.activeEntries().cbegin()->entry.taskName, QString("Entwurf"));
@@ -325,14 +349,14 @@ void LayoutTest::sheetsTabInScreenOrderAndShowFocus() {
     QFETCH(bool, settings);
     QFETCH(QStringList, stops);
     PopoverScreen p;
-    TimeTrackingStore& store = p.content.timeStore();
+    TimeTrackingStore& store = p.content().timeStore();
     store.addProject("Zweites", 40);
     Sheet* sheet = nullptr;
     if (settings) {
         p.screen()->showProjectSettings();
         sheet = p.screen()->projectSettingsSheet();
     } else {
-        auto* created = new NewProjectView(store, &p.content);
+        auto* created = new NewProjectView(store, &p.content());
         created->setAttribute(Qt::WA_DeleteOnClose);
         created->nameField()->setText("Website"); // "Erstellen" takes part once enabled
         created->open();
