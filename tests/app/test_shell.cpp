@@ -39,6 +39,18 @@ private Q_SLOTS:
 
 namespace {
 
+// The popover opened below a tray icon, with the section of the projects.
+struct OpenPopover {
+    StoreFixture fixture;
+    ContentView* content = new ContentView(1, AppSettings::shared());
+    Popover popover{content};
+
+    OpenPopover() { popover.showRelativeTo(QRect(600, 0, 24, 24)); }
+    ProjectView* firstScreen() const {
+        return qobject_cast<MultiProjectView*>(content->sectionView())->projectViews().first();
+    }
+};
+
 QColor expected(const QPalette& palette, SystemColor color, double opacity) {
     return CustomStyles::withOpacity(CustomStyles::color(palette, color), opacity);
 }
@@ -236,12 +248,9 @@ void ShellTest::popoverKeepsItselfWhileItsSheetIsOpen() {
 }
 
 void ShellTest::sheetsHideAndComeBackWithThePopover() {
-    StoreFixture f;
-    auto* content = new ContentView(1, AppSettings::shared());
-    Popover popover(content);
-    popover.showRelativeTo(QRect(600, 0, 24, 24));
-    ProjectView* screen =
-        qobject_cast<MultiProjectView*>(content->sectionView())->projectViews()[0];
+    OpenPopover open;
+    Popover& popover = open.popover;
+    ProjectView* screen = open.firstScreen();
     screen->showProjectSettings();
     ProjectSettingsView* sheet = screen->projectSettingsSheet();
     sheet->nameField()->setText("Umbenannt");
@@ -263,19 +272,16 @@ void ShellTest::sheetsHideAndComeBackWithThePopover() {
     QVERIFY(popover.hasOpenChildWindow());
     // Still window-modal over the popover, nothing decided meanwhile.
     QCOMPARE(sheet->windowModality(), Qt::WindowModal);
-    QCOMPARE(f.store->projects().at(0).name, QString("Standardprojekt"));
+    QCOMPARE(open.fixture.store->projects().at(0).name, QString("Standardprojekt"));
     alert->reject();
     sheet->reject();
     QTRY_VERIFY(!popover.hasOpenChildWindow());
 }
 
 void ShellTest::escapeHidesThePopoverWithoutSheet() {
-    StoreFixture f;
-    auto* content = new ContentView(1, AppSettings::shared());
-    Popover popover(content);
-    popover.showRelativeTo(QRect(600, 0, 24, 24));
-    ProjectView* screen =
-        qobject_cast<MultiProjectView*>(content->sectionView())->projectViews()[0];
+    OpenPopover open;
+    Popover& popover = open.popover;
+    ProjectView* screen = open.firstScreen();
     // From the task field, where the focus is when it opens.
     QTest::keyClick(screen->taskField(), Qt::Key_Escape);
     QVERIFY(!popover.isVisible());
