@@ -2,6 +2,7 @@
 // between 30 applications): showing a month of the calendar, a change of
 // application while the panel is on view, and opening a day's window.
 #include "BenchUsage.h"
+#include "WidgetBenchmarks.h"
 
 #include "autotracking/AutoTrackingModel.h"
 #include "autotracking/AutoTrackingView.h"
@@ -119,14 +120,5 @@ BENCHMARK(BM_OpenDayWindow)
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    CustomStyles::installApplicationStyle(false);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

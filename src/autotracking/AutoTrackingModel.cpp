@@ -4,8 +4,11 @@
 #include "platform/Calendar.h"
 #include "platform/Clock.h"
 #include "platform/Console.h"
+#include "platform/FileNotices.h"
 #include "platform/Files.h"
 #include "platform/UserDefaults.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -167,11 +170,11 @@ void AutoTrackingManager::loadData() {
             Console::printLine(
                 QStringLiteral("Fehler beim Laden der automatischen Tracking-Daten: ") + error);
             m_dailyUsageData.clear();
-            m_unreadableValue = *stored;
+            reportUnreadableValue(*stored);
         }
     } else if (const auto text = m_defaults.string(dataKey)) {
         // Not data at all: nothing to read, but not ours to overwrite unseen.
-        m_unreadableValue = text->toUtf8();
+        reportUnreadableValue(text->toUtf8());
     }
     m_isTracking = m_defaults.boolValue(enabledKey);
     if (m_isTracking) {
@@ -195,11 +198,23 @@ void AutoTrackingManager::saveData() {
     m_defaults.setBool(enabledKey, m_isTracking);
 }
 
+void AutoTrackingManager::reportUnreadableValue(const QByteArray& value) {
+    m_unreadableValue = value;
+    if (m_defaults.folder().isEmpty()) {
+        return;
+    }
+    const QString path = m_defaults.folder() + QLatin1Char('/') + dataKey;
+    m_unreadableKeptAs =
+        FileNotices::instance().report(path, Files::unreadableCopyPath(path)).keptAs;
+}
+
 // Writes the stored value that could not be read beside the store's own
 // files, so the history it holds survives the save that replaces it.
 bool AutoTrackingManager::keepUnreadableValueAside() {
-    const QString target =
-        Files::unreadableCopyPath(m_defaults.folder() + QLatin1Char('/') + dataKey);
+    const QString path = m_defaults.folder() + QLatin1Char('/') + dataKey;
+    const QString target = m_unreadableKeptAs.isEmpty() || QFileInfo::exists(m_unreadableKeptAs)
+                               ? Files::unreadableCopyPath(path)
+                               : m_unreadableKeptAs;
     QString error = QStringLiteral("the store has no folder");
     if (m_defaults.folder().isEmpty() ||
         !Files::writeAtomically(target, *m_unreadableValue, &error)) {

@@ -91,6 +91,7 @@ private:
     void loadData();
     void saveData();
     bool keepUnreadableValueAside();
+    void reportUnreadableValue(const QByteArray& value);
 
     bool m_isTracking = false;
     QList<DailyAppUsage> m_dailyUsageData;
@@ -102,6 +103,8 @@ private:
     UserDefaults& m_defaults;
     // Shared by every manager of the process, with its icons and days' forms.
     UsageDataCodec& m_codec;
-    // The stored value that could not be read, kept until it has been set aside.
+    // The stored value that could not be read, kept until it has been set aside
+    // under the name the user was told.
     std::optional<QByteArray> m_unreadableValue;
+    QString m_unreadableKeptAs;
 };

@@ -125,8 +125,16 @@ std::optional<QUuid> parseUuid(std::string_view text) {
 }
 
 QString Path::text() const {
-    QString out;
-    for (const Path* p = this; p; p = p->parent) {
+    // A place over a thousand levels deep would make a line of kilobytes: the
+    // outermost levels say where the trouble starts.
+    constexpr int shownLevels = 8;
+    const int skipped = depth() - shownLevels;
+    const Path* outer = this;
+    for (int i = 0; i < skipped; ++i) {
+        outer = outer->parent;
+    }
+    QString out = skipped > 0 ? QStringLiteral("…") : QString();
+    for (const Path* p = outer; p; p = p->parent) {
         if (p->key) {
             out.prepend(QStringLiteral(".") + QString::fromLatin1(p->key));
         } else if (p->index >= 0) {
@@ -136,14 +144,21 @@ QString Path::text() const {
     return out.isEmpty() ? QStringLiteral("the top level") : out.mid(out.startsWith(u'.') ? 1 : 0);
 }
 
-bool Document::parse(const QByteArray& bytes, QString* error) {
-    simdjson::error_code code;
-    const bool padded = bytes.capacity() - bytes.size() >= qsizetype(simdjson::SIMDJSON_PADDING);
-    if (padded) {
-        code = m_parser.parse(bytes.constData(), size_t(bytes.size()), false).get(m_root);
-    } else {
-        code = m_parser.parse(bytes.constData(), size_t(bytes.size()), true).get(m_root);
+int Path::depth() const {
+    int levels = 0;
+    for (const Path* p = parent; p; p = p->parent) {
+        ++levels;
     }
+    return levels;
+}
+
+bool Document::parse(const QByteArray& bytes, QString* error) {
+    const qsizetype skip = byteOrderMarkLength(bytes);
+    const char* data = bytes.constData() + skip;
+    const size_t size = size_t(bytes.size() - skip);
+    // The spare capacity behind the content is the same with or without the mark.
+    const bool padded = bytes.capacity() - bytes.size() >= qsizetype(simdjson::SIMDJSON_PADDING);
+    const simdjson::error_code code = m_parser.parse(data, size, !padded).get(m_root);
     if (code != simdjson::SUCCESS) {
         if (error) {
             *error = QStringLiteral("The data is not valid JSON (%1).")
@@ -163,7 +178,8 @@ void Reader::fail(const Path& path, const QString& what) {
 }
 
 ObjectReader::ObjectReader(Reader& reader, Element value, const Path& path)
-    : m_reader(reader), m_path(path) {
+    : m_reader(reader)
+    , m_path(path) {
     if (value.get_object().get(m_object) == simdjson::SUCCESS) {
         m_isObject = true;
         m_allFieldsListed = true;
@@ -176,7 +192,8 @@ ObjectReader::ObjectReader(Reader& reader, Element value, const Path& path)
                 Field{field.key.data(), field.key.size(), keyPrefix(field.key), field.value};
         }
     } else {
-        m_reader.fail(path, QStringLiteral("expected an object but found %1").arg(typeName(value.type())));
+        m_reader.fail(
+            path, QStringLiteral("expected an object but found %1").arg(typeName(value.type())));
     }
 }
 
@@ -208,7 +225,8 @@ std::optional<Element> ObjectReader::lookup(const char* key, bool required) {
     const std::optional<Element> found = find(key);
     if (!found) {
         if (required) {
-            m_reader.fail(m_path, QStringLiteral("the key \"%1\" is missing").arg(QString::fromLatin1(key)));
+            m_reader.fail(
+                m_path, QStringLiteral("the key \"%1\" is missing").arg(QString::fromLatin1(key)));
         }
         return std::nullopt;
     }
@@ -218,7 +236,9 @@ std::optional<Element> ObjectReader::lookup(const char* key, bool required) {
     return found;
 }
 
-std::optional<Element> ObjectReader::member(const char* key) { return lookup(key, true); }
+std::optional<Element> ObjectReader::member(const char* key) {
+    return lookup(key, true);
+}
 
 void ObjectReader::failType(const char* key, const char* expected, Element value) {
     m_reader.fail(pathOf(key), QStringLiteral("expected %1 but found %2")
@@ -255,8 +275,9 @@ std::optional<QUuid> ObjectReader::readUuid(const char* key, Element value) {
     }
     auto id = parseUuid(text);
     if (!id) {
-        m_reader.fail(pathOf(key), QStringLiteral("\"%1\" is not a valid UUID")
-                                       .arg(QString::fromUtf8(text.data(), qsizetype(text.size()))));
+        m_reader.fail(pathOf(key),
+                      QStringLiteral("\"%1\" is not a valid UUID")
+                          .arg(QString::fromUtf8(text.data(), qsizetype(text.size()))));
     }
     return id;
 }
@@ -318,9 +339,9 @@ std::optional<QByteArray> ObjectReader::optionalBase64(const char* key) {
         failType(key, "a Base64 string", *value);
         return std::nullopt;
     }
-    auto decoded = QByteArray::fromBase64Encoding(
-        QByteArray::fromRawData(text.data(), qsizetype(text.size())),
-        QByteArray::AbortOnBase64DecodingErrors);
+    auto decoded =
+        QByteArray::fromBase64Encoding(QByteArray::fromRawData(text.data(), qsizetype(text.size())),
+                                       QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded) {
         m_reader.fail(pathOf(key), QStringLiteral("the text is not valid Base64"));
         return std::nullopt;

@@ -32,7 +32,19 @@ struct Path {
     const char* key = nullptr; // member name, or null for an array element
     qsizetype index = -1;
     QString text() const;
+    // Levels below the top (the top-level value itself is 0).
+    int depth() const;
 };
+
+// No reader goes deeper than this (simdjson's own limit for a document tree):
+// a deeper document is unreadable instead of exhausting the stack.
+inline constexpr int maximumDepth = 1024;
+
+// The length of a leading UTF-8 byte-order mark (3), or 0. Editors may write
+// one; JSON text has none, so readers start behind it.
+inline qsizetype byteOrderMarkLength(const QByteArray& bytes) {
+    return bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+}
 
 // Owns the parsed document; reading elements keeps it alive.
 class Document {

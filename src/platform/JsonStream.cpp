@@ -123,13 +123,15 @@ std::optional<size_t> unescapeShort(const char* raw, char* out) {
 } // namespace
 
 StreamReader::StreamReader(const QByteArray& bytes) {
-    const size_t length = size_t(bytes.size());
-    const size_t capacity = size_t(bytes.capacity());
+    const qsizetype skip = byteOrderMarkLength(bytes);
+    const char* data = bytes.constData() + skip;
+    const size_t length = size_t(bytes.size() - skip);
+    const size_t capacity = size_t(bytes.capacity() - skip);
     simdjson::padded_string_view view;
     if (capacity - length >= simdjson::SIMDJSON_PADDING) {
-        view = simdjson::padded_string_view(bytes.constData(), length, capacity);
+        view = simdjson::padded_string_view(data, length, capacity);
     } else {
-        m_copy = simdjson::padded_string(bytes.constData(), length);
+        m_copy = simdjson::padded_string(data, length);
         view = simdjson::padded_string_view(m_copy);
     }
     const simdjson::error_code code = m_parser.iterate(view).get(m_document);
@@ -272,19 +274,32 @@ bool StreamReader::isNull(StreamValue value, const Path& path) {
 }
 
 void StreamReader::skip(StreamValue value, const Path& path) {
+    // A member's path is its object's, so count the object as well.
+    skip(value, path, path.depth() + 1);
+}
+
+void StreamReader::skip(StreamValue value, const Path& path, int depth) {
     json_type type = json_type::null;
     if (!check(value.type().get(type), path)) {
         return;
     }
+    // Each level costs a few stack frames: a file nested tens of thousands of
+    // levels deep would end the process before it could be set aside.
+    if ((type == json_type::array || type == json_type::object) && depth >= maximumDepth) {
+        fail(path,
+             QStringLiteral("the value is nested more than %1 levels deep").arg(maximumDepth));
+        return;
+    }
     switch (type) {
     case json_type::array:
-        forEachElement(value, path,
-                       [this](StreamValue item, const Path& itemPath) { skip(item, itemPath); });
+        forEachElement(value, path, [this, depth](StreamValue item, const Path& itemPath) {
+            skip(item, itemPath, depth + 1);
+        });
         return;
     case json_type::object:
         forEachMember(value, path,
-                      [this](std::string_view, StreamValue member, const Path& objectPath) {
-                          skip(member, objectPath);
+                      [this, depth](std::string_view, StreamValue member, const Path& objectPath) {
+                          skip(member, objectPath, depth + 1);
                       });
         return;
     case json_type::number: {

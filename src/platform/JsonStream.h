@@ -50,10 +50,12 @@ public:
     std::optional<QUuid> uuid(StreamValue value, const Path& path);
     // True, and the value consumed, when it is null; false otherwise.
     bool isNull(StreamValue value, const Path& path);
-    // Reads past a value nobody needs, checking that it is well-formed.
+    // Reads past a value nobody needs, checking that it is well-formed; a value
+    // nested deeper than maximumDepth fails.
     void skip(StreamValue value, const Path& path);
 
 private:
+    void skip(StreamValue value, const Path& path, int depth);
     bool check(simdjson::error_code code, const Path& path) {
         return code == simdjson::SUCCESS || report(code, path);
     }

@@ -2,6 +2,8 @@
 
 #include "platform/AtomicFileWriter.h"
 #include "platform/Console.h"
+#include "platform/FileNotices.h"
+#include "platform/Files.h"
 #include "platform/Paths.h"
 
 #include <QDir>
@@ -212,14 +214,25 @@ void UserDefaults::loadAll() {
     if (m_folder.isEmpty()) {
         return;
     }
+    // Nothing of this store is being written yet: what an interrupted write
+    // left behind belongs to no one.
+    AtomicFileWriter::removeLeftoversIn(m_folder);
     const QDir dir(m_folder);
-    const QStringList names = dir.entryList(QDir::Files | QDir::NoDotAndDotDot);
+    // FIFOs and devices too, so that they are reported rather than passed over.
+    const QStringList names = dir.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& name : names) {
         if (name.startsWith(QLatin1Char('.')) || name.contains(QLatin1Char('.'))) {
             continue; // temporary files of an interrupted write, or files set aside
         }
-        QFile file(dir.filePath(name));
-        if (!file.open(QIODevice::ReadOnly)) {
+        QString error;
+        const QString path = dir.filePath(name);
+        QFile file;
+        if (!Files::openRegularFile(file, path, &error)) {
+            Console::printLine(
+                QStringLiteral("Error reading user default %1: %2").arg(path, error));
+            if (Files::isSpecialFile(path)) {
+                FileNotices::instance().report(path, QString());
+            }
             continue;
         }
         const QByteArray head = file.readLine(128);
@@ -258,16 +271,18 @@ void UserDefaults::loadAll() {
 }
 
 std::optional<QByteArray> UserDefaults::readFromFile(const QString& key) const {
-    QFile file(pathFor(key));
-    if (file.open(QIODevice::ReadOnly) &&
-        file.readLine(128) == magic + kindName(Kind::Data) + '\n') {
-        QByteArray payload = file.readAll();
-        if (file.error() == QFileDevice::NoError) {
-            return payload;
+    QFile file;
+    QString error;
+    if (Files::openRegularFile(file, pathFor(key), &error)) {
+        if (file.readLine(128) == magic + kindName(Kind::Data) + '\n') {
+            QByteArray payload = file.readAll();
+            if (file.error() == QFileDevice::NoError) {
+                return payload;
+            }
         }
+        error = file.errorString();
     }
-    Console::printLine(
-        QStringLiteral("Error reading user default %1: %2").arg(key, file.errorString()));
+    Console::printLine(QStringLiteral("Error reading user default %1: %2").arg(key, error));
     return std::nullopt;
 }
 

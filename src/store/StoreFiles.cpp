@@ -15,14 +15,19 @@ QString documentsFile(const QString& fileName) {
 
 std::optional<QByteArray> readExisting(const QString& path, const QString& prefix,
                                        Files::UnreadableFile& guard) {
-    if (path.isEmpty() || !QFileInfo::exists(path)) {
+    if (path.isEmpty()) {
+        return std::nullopt;
+    }
+    // Loading comes before any save of this file in this process.
+    AtomicFileWriter::removeLeftovers(path);
+    if (!QFileInfo::exists(path)) {
         return std::nullopt;
     }
     QString error;
     auto bytes = Files::readAll(path, &error, qsizetype(simdjson::SIMDJSON_PADDING));
     if (!bytes) {
         Console::printLine(prefix + error);
-        guard.markUnreadable();
+        guard.reportUnreadable(path);
         return std::nullopt;
     }
     return bytes;
@@ -51,13 +56,12 @@ bool write(const QString& path, const QString& prefix, Files::UnreadableFile& gu
     }
     // The unreadable file goes aside first; when that fails it is not replaced,
     // and the next save tries again.
-    if (guard.isUnreadable() && QFileInfo::exists(path) && Files::setAside(path).isEmpty()) {
+    if (!guard.beforeReplacing(path)) {
         file.cancel();
         Console::printLine(prefix +
                            QStringLiteral("The unreadable file %1 was kept in place.").arg(path));
         return false;
     }
-    guard.beforeReplacing(path);
     if (!file.commit()) {
         Console::printLine(prefix + file.errorString());
         return false;

@@ -21,7 +21,8 @@ namespace StoreFiles {
 QString documentsFile(const QString& fileName);
 
 // The file's bytes (padded for the JSON reader), or nullopt when there is no
-// file or it could not be read (printed, and `guard` marked).
+// file or it could not be read (printed, and reported through `guard`). What
+// unfinished saves left beside it is removed first.
 std::optional<QByteArray> readExisting(const QString& path, const QString& prefix,
                                        Files::UnreadableFile& guard);
 
@@ -38,7 +39,7 @@ std::optional<T> load(const QString& path, const QString& prefix, Files::Unreada
     auto decoded = decode(*bytes, &error);
     if (!decoded) {
         Console::printLine(prefix + error);
-        guard.markUnreadable();
+        guard.reportUnreadable(path);
         return std::nullopt;
     }
     return decoded;

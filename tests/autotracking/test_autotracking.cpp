@@ -5,6 +5,7 @@
 #include "platform/Calendar.h"
 #include "platform/Clock.h"
 #include "platform/Console.h"
+#include "platform/FileNotices.h"
 #include "platform/Formatting.h"
 #include "platform/Json.h"
 #include "platform/UserDefaults.h"
@@ -423,6 +424,9 @@ void AutoTrackingTest::unreadableStoredData_data() {
         << R"([{"id":"5C0B6A5E-7E1A-4C5B-9F0E-3D2A1B0C9D8E","date":1,"sessions":null}])" +
                QByteArray();
     QTest::newRow("session not an object") << start.chopped(1) + R"(7]}])";
+    QTest::newRow("nested 30000 levels deep") << start + session + R"("startTime":1,"x":)" +
+                                                     QByteArray(30000, '[') +
+                                                     QByteArray(30000, ']') + "}]}]";
 }
 
 void AutoTrackingTest::unreadableStoredData() {
@@ -472,12 +476,17 @@ void AutoTrackingTest::unreadableValueIsKeptAsideBeforeReplacing() {
     t.defaults->setData(dataKey, broken);
     t.defaults->setBool(enabledKey, true);
     t.desktop.bringToFront(QStringLiteral("Alpha"), QStringLiteral("org.alpha"));
+    FileNotices::instance().take();
     Console::Capture capture;
     AutoTrackingManager& m = t.make(); // starts at once, which saves
 
     QVERIFY(m.isTracking());
     const QStringList aside = t.setAsideFiles();
     QCOMPARE(aside.size(), 1);
+    // The user is told where the old history is kept, under the name it got.
+    QCOMPARE(FileNotices::instance().take(),
+             (QList<FileNotices::Notice>{{t.folder() + QLatin1Char('/') + dataKey,
+                                          t.folder() + QLatin1Char('/') + aside[0]}}));
     QVERIFY(QRegularExpression(QStringLiteral("^autoTrackingData\\.unreadable-\\d{8}-\\d{6}$"))
                 .match(aside[0])
                 .hasMatch());

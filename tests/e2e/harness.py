@@ -359,6 +359,15 @@ class Session:
         app.start()
         return app
 
+    def run_app(self, binary, home, env=None, args=(), timeout=15):
+        """Runs the app to its end in an existing home (a second start, say)
+        without waiting for a window; returns (exit code, what it printed)."""
+        app = App(self, binary, home=home, env=env, args=args)
+        result = subprocess.run([binary] + list(args), env=app.environment(), text=True,
+                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                timeout=timeout)
+        return result.returncode, result.stdout
+
     def screenshot(self, name, crop=None):
         """The whole screen (or `crop` = (x, y, w, h)) as PNG in the artifacts folder."""
         path = os.path.join(self.artifacts, name)
@@ -446,7 +455,8 @@ class App:
         except FileNotFoundError:
             return ""
 
-    def start(self):
+    def environment(self):
+        """The environment the app runs in: the session's, with this home."""
         env = dict(self.session.env)
         env.update({
             "HOME": self.home,
@@ -461,8 +471,11 @@ class App:
             "LANG": "de_DE.UTF-8",
         })
         env.update(self.extra_env)
+        return env
+
+    def start(self):
         self.log_handle = open(self.log_file, "w")
-        self.process = subprocess.Popen([self.binary] + self.args, env=env,
+        self.process = subprocess.Popen([self.binary] + self.args, env=self.environment(),
                                         stdout=self.log_handle, stderr=subprocess.STDOUT)
         self.accessible = wait_for(self._find_in_registry, timeout=15,
                                    what="the app in the accessibility tree")
