@@ -15,6 +15,8 @@
 #include <algorithm>
 
 namespace {
+// How long the focus may take to come back from a closed sheet.
+constexpr int sheetHandBackMs = 250;
 constexpr Qt::WindowFlags popoverFlags =
     Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
 } // namespace
@@ -56,8 +58,8 @@ void Popover::showRelativeTo(const QRect& anchor) {
     if (screen) {
         // The window itself, not its frame: Qt may remember the frame of
         // the ordinary window it was.
-        setGeometry(QRect(placement(anchor, screen->geometry(), screen->availableGeometry()),
-                          contentSize));
+        setGeometry(
+            QRect(placement(anchor, screen->geometry(), screen->availableGeometry()), contentSize));
     }
     present();
 }
@@ -139,6 +141,9 @@ bool Popover::ownsWindow(const QWindow* window) const {
 }
 
 void Popover::onFocusWindowChanged(QWindow* window) {
+    const bool fromOwnSheet =
+        m_lastFocus && m_lastFocus != windowHandle() && ownsWindow(m_lastFocus);
+    m_lastFocus = window;
     if (m_standalone || !isVisible()) {
         return;
     }
@@ -151,9 +156,10 @@ void Popover::onFocusWindowChanged(QWindow* window) {
     if (window && ownsWindow(window)) {
         return;
     }
-    // Focus went elsewhere; decide once the dust settles (a sheet closing
-    // hands the focus back to us a moment later).
-    QTimer::singleShot(0, this, [this] {
+    // Focus went elsewhere; decide once the dust settles. A sheet closing
+    // hands the focus back to us a moment later, on a busy machine later
+    // than the next turn.
+    QTimer::singleShot(fromOwnSheet && !window ? sheetHandBackMs : 0, this, [this] {
         QWindow* focus = QGuiApplication::focusWindow();
         if (isVisible() && !m_standalone && focus != windowHandle() &&
             !(focus && ownsWindow(focus)) && !hasOpenChildWindow()) {

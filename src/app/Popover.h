@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 #include <functional>
 
 // The 370 × 650 window of the tray icon: frameless, shown next to the icon,
@@ -71,4 +72,5 @@ private:
     QList<QPointer<QWidget>> m_hiddenSheets;
     std::function<bool()> m_wouldLoseWork;
     QPointer<QWidget> m_quitAlert;
+    QPointer<QWindow> m_lastFocus;
 };

@@ -286,11 +286,17 @@ void ShellTest::escapeHidesThePopoverWithoutSheet() {
     QTest::keyClick(screen->taskField(), Qt::Key_Escape);
     QVERIFY(!popover.isVisible());
 
-    // With a sheet open, Escape is the sheet's: it closes, the popover stays.
+    // With a sheet open, Escape is the sheet's: it closes, the popover stays
+    // while the focus comes back to it (the window manager's part here).
     popover.showRelativeTo(QRect(600, 0, 24, 24));
     screen->showProjectSettings();
+    screen->projectSettingsSheet()->activateWindow();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), screen->projectSettingsSheet()->windowHandle());
     QTest::keyClick(screen->projectSettingsSheet()->nameField(), Qt::Key_Escape);
     QTRY_VERIFY(!screen->projectSettingsSheet());
+    QTest::qWait(50);
+    popover.activateWindow();
+    QTest::qWait(300);
     QVERIFY(popover.isVisible());
 
     // The ordinary window of a desktop without tray does not hide.
