@@ -10,6 +10,9 @@ struct xcb_connection_t;
 // the selection _NET_SYSTEM_TRAY_S<n> (it announces itself with a MANAGER
 // message on the root window), and when the StatusNotifier watcher appears on
 // the session bus. At a login the panel often starts after the apps.
+// (Qt 6.4 decides once per process whether it speaks StatusNotifier, so a
+// watcher that comes late serves only through a tray Qt reaches otherwise,
+// such as an XEmbed proxy on X11.)
 class TrayWatcher : public QObject {
     Q_OBJECT
 public:
