@@ -6,10 +6,12 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLayout>
 #include <QMenu>
 #include <QPainter>
 #include <QStyleOptionTab>
 #include <algorithm>
+#include <array>
 
 using CustomStyles::SystemColor;
 
@@ -72,54 +74,64 @@ int ProjectTabBar::minimumTabWidth(int index, Form form) const {
     return qMin(width, naturalTabWidth(index, form));
 }
 
-bool ProjectTabBar::fit(int width, int keep) {
+ProjectTabBar::Plan ProjectTabBar::plan(int width, int keep) const {
     const int n = count();
-    QList<Form> forms(n, Form::full);
-    QList<bool> shown(n, true);
-    const auto sum = [&](bool minimal) {
+    // Every width once: the bar asks for them at each step below.
+    QList<std::array<int, 3>> natural(n);
+    QList<std::array<int, 3>> minimum(n);
+    for (int i = 0; i < n; ++i) {
+        for (const Form form : {Form::full, Form::textOnly, Form::symbolOnly}) {
+            natural[i][int(form)] = naturalTabWidth(i, form);
+            minimum[i][int(form)] = minimumTabWidth(i, form);
+        }
+    }
+    Plan plan;
+    plan.forms = QList<Form>(n, Form::full);
+    plan.shown = QList<bool>(n, true);
+    const auto widthOf = [&](const QList<std::array<int, 3>>& table, int i) {
+        return table[i][int(plan.forms[i])];
+    };
+    const auto sum = [&](const QList<std::array<int, 3>>& table) {
         int total = 0;
         for (int i = 0; i < n; ++i) {
-            if (shown[i]) {
-                total += minimal ? minimumTabWidth(i, forms[i]) : naturalTabWidth(i, forms[i]);
-            }
+            total += plan.shown[i] ? widthOf(table, i) : 0;
         }
         return total;
     };
     // Make room step by step until the natural labels fit.
-    if (sum(false) > width) {
+    if (sum(natural) > width) {
         for (int i = 0; i < n; ++i) {
             if (!isLeading(i) && i < n - 1 && !tabIcon(i).isNull()) {
-                forms[i] = Form::symbolOnly;
+                plan.forms[i] = Form::symbolOnly;
             }
         }
     }
-    if (sum(false) > width) {
+    if (sum(natural) > width) {
         for (int i = 0; i < n; ++i) {
             if (isLeading(i)) {
-                forms[i] = Form::textOnly;
+                plan.forms[i] = Form::textOnly;
             }
         }
     }
     // Too many even when elided: the last ones not selected leave the bar.
-    bool overflow = false;
-    for (int i = n - m_trailing - 1; i >= 0 && sum(true) > width; --i) {
+    for (int i = n - m_trailing - 1; i >= 0 && sum(minimum) > width; --i) {
         if (i != keep && i != currentIndex()) {
-            shown[i] = false;
-            overflow = true;
+            plan.shown[i] = false;
+            plan.overflow = true;
         }
     }
     // Elide the longest labels first: the widest cap under which all fit.
     const auto capped = [&](int cap) {
         QList<int> result(n);
         for (int i = 0; i < n; ++i) {
-            result[i] = qMax(minimumTabWidth(i, forms[i]), qMin(naturalTabWidth(i, forms[i]), cap));
+            result[i] = qMax(widthOf(minimum, i), qMin(widthOf(natural, i), cap));
         }
         return result;
     };
     const auto total = [&](const QList<int>& widths) {
         int result = 0;
         for (int i = 0; i < n; ++i) {
-            result += shown[i] ? widths[i] : 0;
+            result += plan.shown[i] ? widths[i] : 0;
         }
         return result;
     };
@@ -133,18 +145,31 @@ bool ProjectTabBar::fit(int width, int keep) {
             high = middle - 1;
         }
     }
-    m_widths = capped(low);
-    m_forms = forms;
-    for (int i = 0; i < n; ++i) {
-        if (isTabVisible(i) != shown[i]) {
-            setTabVisible(i, shown[i]);
+    plan.widths = capped(low);
+    return plan;
+}
+
+bool ProjectTabBar::fit(int width, int keep) {
+    Plan next = plan(width, keep);
+    bool unchanged = next.widths == m_widths && next.forms == m_forms;
+    for (int i = 0; unchanged && i < count(); ++i) {
+        unchanged = isTabVisible(i) == next.shown[i];
+    }
+    if (unchanged) {
+        return false; // the store's tick: nothing to lay out again
+    }
+    m_widths = std::move(next.widths);
+    m_forms = std::move(next.forms);
+    for (int i = 0; i < count(); ++i) {
+        if (isTabVisible(i) != next.shown[i]) {
+            setTabVisible(i, next.shown[i]);
         }
     }
     // Makes the bar lay its tabs out anew with the new widths.
     setElideMode(elideMode());
     updateGeometry();
     update();
-    return overflow;
+    return true;
 }
 
 QSize ProjectTabBar::tabSizeHint(int index) const {
@@ -232,22 +257,27 @@ ProjectTabWidget::ProjectTabWidget(QWidget* parent)
 }
 
 void ProjectTabWidget::fitTabs(int keep) {
-    const auto available = [&] {
-        int room = width();
-        for (Qt::Corner side : {Qt::TopLeftCorner, Qt::TopRightCorner}) {
-            const QWidget* corner = cornerWidget(side);
-            room -= corner && corner->isVisibleTo(this) ? corner->sizeHint().width() : 0;
-        }
-        return room;
-    };
-    m_overflow->hide();
-    if (m_bar->fit(available(), keep)) {
-        m_overflow->show();
-        m_bar->fit(available(), keep);
+    // The room beside the corners, without the overflow button's share.
+    int room = width();
+    for (const Qt::Corner side : {Qt::TopLeftCorner, Qt::TopRightCorner}) {
+        const QWidget* corner = cornerWidget(side);
+        room -= corner && corner->isVisibleTo(this) ? corner->sizeHint().width() : 0;
     }
-    // Place the bar for its new width now rather than on a later turn.
-    QEvent request(QEvent::LayoutRequest);
-    QCoreApplication::sendEvent(this, &request);
+    const QWidget* holder = m_overflow->parentWidget();
+    const int share = m_overflow->sizeHint().width() +
+                      (holder && holder->layout() ? holder->layout()->spacing() : 0);
+    if (m_overflow->isVisibleTo(this)) {
+        room += share;
+    }
+    const bool overflow = m_bar->plan(room, keep).overflow;
+    const bool toggled = overflow != m_overflow->isVisibleTo(this);
+    m_overflow->setVisible(overflow);
+    const bool changed = m_bar->fit(overflow ? room - share : room, keep);
+    if (changed || toggled) {
+        // Place the bar for its new width now rather than on a later turn.
+        QEvent request(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(this, &request);
+    }
 }
 
 void ProjectTabWidget::resizeEvent(QResizeEvent* event) {

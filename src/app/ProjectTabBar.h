@@ -26,8 +26,15 @@ public:
     // How many tabs at the end never leave the bar.
     void setTrailingTabs(int count) { m_trailing = count; }
     int trailingTabs() const { return m_trailing; }
-    // Lays the tabs out in `width`; `keep` and the current tab stay on the
-    // bar. Returns whether tabs had to leave it.
+    // How the tabs fit in `width`, with `keep` and the current tab on the bar.
+    struct Plan {
+        QList<int> widths;
+        QList<Form> forms;
+        QList<bool> shown;
+        bool overflow = false; // some tabs have to leave the bar
+    };
+    Plan plan(int width, int keep = -1) const;
+    // Lays the tabs out so; returns whether anything changed.
     bool fit(int width, int keep = -1);
     int naturalTabWidth(int index, Form form = Form::full) const;
     int minimumTabWidth(int index, Form form = Form::full) const;

@@ -265,9 +265,13 @@ void ProjectView::refreshTimers() {
     }
 }
 
-// The area's height follows its cards.
+// The area's height follows its cards (the figures' ticks change nothing).
 void ProjectView::fitTimersArea() {
-    m_timersScroll->updateGeometry();
+    const int height = m_timersScroll->widget()->sizeHint().height();
+    if (height != m_timersHeight) {
+        m_timersHeight = height;
+        m_timersScroll->updateGeometry();
+    }
 }
 
 bool ProjectView::eventFilter(QObject* watched, QEvent* event) {

@@ -77,6 +77,7 @@ private:
     bool m_isProcessing = false;
     bool m_focusBeforeStart = false;
     bool m_dirty = true;
+    int m_timersHeight = -1;
 
     OneLineLabel* m_header;
     QWidget* m_timersSection;
