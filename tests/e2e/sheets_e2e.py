@@ -8,7 +8,8 @@ popover."""
 import subprocess
 import sys
 
-from harness import Session, extents, fail, is_showing, log, main, text_of, wait_for
+from harness import (Atspi, Session, extents, fail, has_state, is_showing, log, main, name_of,
+                     role_name, text_of, wait_for, walk)
 
 binary, artifacts = sys.argv[1], sys.argv[2]
 
@@ -54,11 +55,13 @@ def test():
         app = session.start_app(binary)
 
         # Escape hides the popover when no sheet is open.
+        log('step: Escape hides the popover when no sheet is open.')
         popover = app.open_popover()
         session.key("Escape")
         wait_for(lambda: not app.popover_shown(), what="Escape to hide the popover")
 
         # The new-project sheet over the popover.
+        log('step: The new-project sheet over the popover.')
         popover = app.open_popover()
         app.press(app.find(popover, "page tab", "+"))
         sheet = app.window("Neues Projekt erstellen")
@@ -67,14 +70,31 @@ def test():
         name = app.find(sheet, "text", "Projektname")
         app.type_into(name, "Webseite")
         session.screenshot("sheet-over-popover.png")
+        # Tab runs through the controls in screen order, each named.
+        def focused():
+            nodes = [n for n in walk(sheet) if has_state(n, Atspi.StateType.FOCUSED)]
+            return (role_name(nodes[0]), name_of(nodes[0])) if nodes else None
+
+        stops = []
+        for _ in range(5):
+            before = focused()
+            session.key("Tab")
+            stops.append(wait_for(lambda: focused() != before and focused(), timeout=2) or None)
+        expected = [("text", "Stundensatz (optional)"), ("push button", "Abbrechen"),
+                    ("push button", "Erstellen"), ("push button", "Schließen"),
+                    ("text", "Projektname")]
+        if stops != expected:
+            fail("Tab stops in the sheet: %s" % stops)
 
         # A click on the tray icon takes the sheet along, and brings it back.
+        log('step: A click on the tray icon takes the sheet along, and brings it back.')
         sheet = hides_and_returns_with_the_popover(app, "Neues Projekt erstellen")
         check_part_of_popover(app, popover, sheet, "the sheet that came back")
         if text_of(app.find(sheet, "text", "Projektname")) != "Webseite":
             fail("the sheet came back without its text")
 
         # Escape closes the sheet only; a second Escape hides the popover.
+        log('step: Escape closes the sheet only; a second Escape hides the popover.')
         session.key("Escape")
         wait_for(lambda: not is_showing(sheet), what="Escape to close the sheet")
         if not app.popover_shown():
@@ -84,6 +104,7 @@ def test():
         wait_for(lambda: not app.popover_shown(), what="Escape to hide the popover")
 
         # An alert over the popover behaves the same.
+        log('step: An alert over the popover behaves the same.')
         popover = app.open_popover()
         app.press(app.find(popover, "push button", "Alle Daten zurücksetzen"))
         alert = app.alert()
