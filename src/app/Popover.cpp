@@ -15,8 +15,10 @@
 #include <algorithm>
 
 namespace {
-// How long the focus may take to come back from a closed sheet.
+// How long the focus may take to come back from a closed sheet, and to
+// arrive in the popover just shown (a focus loss from before may come first).
 constexpr int sheetHandBackMs = 250;
+constexpr qint64 showSettleMs = 300;
 constexpr Qt::WindowFlags popoverFlags =
     Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
 } // namespace
@@ -159,7 +161,11 @@ void Popover::onFocusWindowChanged(QWindow* window) {
     // Focus went elsewhere; decide once the dust settles. A sheet closing
     // hands the focus back to us a moment later, on a busy machine later
     // than the next turn.
-    QTimer::singleShot(fromOwnSheet && !window ? sheetHandBackMs : 0, this, [this] {
+    qint64 settle = fromOwnSheet && !window ? sheetHandBackMs : 0;
+    if (m_sinceShown.isValid() && m_sinceShown.elapsed() < showSettleMs) {
+        settle = qMax(settle, showSettleMs - m_sinceShown.elapsed());
+    }
+    QTimer::singleShot(int(settle), this, [this] {
         QWindow* focus = QGuiApplication::focusWindow();
         if (isVisible() && !m_standalone && focus != windowHandle() &&
             !(focus && ownsWindow(focus)) && !hasOpenChildWindow()) {
@@ -252,6 +258,7 @@ void Popover::closeEvent(QCloseEvent* event) {
 
 void Popover::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    m_sinceShown.start();
     if (!m_hiddenSheets.isEmpty()) {
         // Once the popover is on screen, so that they stack above it.
         QTimer::singleShot(0, this, &Popover::restoreSheets);

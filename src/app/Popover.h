@@ -68,6 +68,7 @@ private:
     bool m_standalone = false;
     bool m_grabbing = false;
     QElapsedTimer m_sinceAutoHide;
+    QElapsedTimer m_sinceShown;
     // Sheets and alerts hidden with the popover, outermost first.
     QList<QPointer<QWidget>> m_hiddenSheets;
     std::function<bool()> m_wouldLoseWork;

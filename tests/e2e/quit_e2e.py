@@ -23,6 +23,7 @@ def open_window(session):
 def test():
     with Session(tray=False, artifacts=artifacts) as session:
         # No timer: closing quits at once.
+        log('step: No timer: closing quits at once.')
         app, window = open_window(session)
         app.close_window(window)
         wait_for(lambda: not app.running(), what="the app to quit")
@@ -31,6 +32,7 @@ def test():
         app.stop()
 
         # A running timer: closing asks.
+        log('step: A running timer: closing asks.')
         app, window = open_window(session)
         app.type_into(app.find(window, "text", "Aufgabe eingeben"), "Angebot")
         app.press(app.find(window, "push button", "Start"))
@@ -47,12 +49,14 @@ def test():
         app.screenshot("quit-alert.png")
 
         # "Abbrechen": still running, the timer too.
+        log('step: "Abbrechen": still running, the timer too.')
         app.press(app.find(alert, "push button", "Abbrechen"))
         wait_for(lambda: not is_showing(alert), what="the alert to close")
         if not app.running() or app.state().get("timers") != "1":
             fail("cancelling the alert ended the app or its timer")
 
         # "Beenden": quits.
+        log('step: "Beenden": quits.')
         app.close_window(window)
         alert = app.alert()
         app.press(app.find(alert, "push button", "Beenden"))
