@@ -4,8 +4,10 @@
 #include "app/FileNoticeAlert.h"
 #include "app/Popover.h"
 #include "app/StateReport.h"
+#include "app/TrayWatcher.h"
 #include "platform/Appearance.h"
 #include "store/AppSettings.h"
+#include "store/TimeTrackingStore.h"
 #include "ui/CustomStyles.h"
 #include "ui/Icons.h"
 
@@ -40,11 +42,23 @@ void AppDelegate::applicationDidFinishLaunching() {
     // Files that could not be read at start are told over the popover.
     new FileNoticeAlert(m_popover, this);
     m_stateReport = StateReport::fromEnvironment(this, m_popover, m_contentView);
+    // Quitting from the window ends running timers without an entry: ask first.
+    m_popover->setQuitGuard(
+        [this] { return !m_contentView->timeStore().activeEntries().isEmpty(); });
 
+    m_trayWatcher = new TrayWatcher(this);
+    connect(m_trayWatcher, &TrayWatcher::trayMayHaveAppeared, this, [this] {
+        useTrayIfThere();
+        // The tray may need a moment before it takes icons.
+        QTimer::singleShot(trayRecheckMs, this, &AppDelegate::useTrayIfThere);
+    });
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         makeStatusItem();
     } else {
         QTimer::singleShot(trayRecheckMs, this, [this] {
+            if (m_statusItem) {
+                return; // the watcher saw it come
+            }
             if (QSystemTrayIcon::isSystemTrayAvailable()) {
                 makeStatusItem();
             } else {
@@ -54,7 +68,18 @@ void AppDelegate::applicationDidFinishLaunching() {
     }
 }
 
+void AppDelegate::useTrayIfThere() {
+    if (m_statusItem || !QSystemTrayIcon::isSystemTrayAvailable()) {
+        return;
+    }
+    makeStatusItem();
+    m_popover->becomePopover();
+}
+
 void AppDelegate::makeStatusItem() {
+    if (m_statusItem) {
+        return;
+    }
     m_statusItem = new QSystemTrayIcon(this);
     const QColor ink = QApplication::palette().color(QPalette::WindowText);
     m_statusItem->setIcon(Icons::icon(QStringLiteral("timer"), ink, 22));

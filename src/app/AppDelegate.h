@@ -6,8 +6,11 @@ class ContentView;
 class Popover;
 class QSystemTrayIcon;
 class StateReport;
+class TrayWatcher;
 
 // Makes the popover and the tray icon at launch and toggles the popover.
+// Without a tray the popover is an ordinary window; it keeps watching, and
+// moves into a tray that comes later.
 class AppDelegate : public QObject {
     Q_OBJECT
 public:
@@ -29,12 +32,16 @@ public:
 private:
     void makeStatusItem();
     void openAsWindow();
+    // A tray came (or may have): the icon appears and the window, if any,
+    // gives way to the popover; timers run on.
+    void useTrayIfThere();
     QRect statusItemAnchor() const;
 
     QSystemTrayIcon* m_statusItem = nullptr;
     Popover* m_popover = nullptr;
     ContentView* m_contentView = nullptr;
     StateReport* m_stateReport = nullptr;
+    TrayWatcher* m_trayWatcher = nullptr;
     // Asked to show before it was decided whether there is a tray.
     bool m_showWhenReady = false;
 };

@@ -10,9 +10,11 @@
 #include "app/ProjectView.h"
 #include "app/TopNavigationBar.h"
 #include "ui/CustomStyles.h"
+#include "ui/MessageBox.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -30,10 +32,24 @@ private Q_SLOTS:
     void popoverPlacement_data();
     void popoverPlacement();
     void popoverKeepsItselfWhileItsSheetIsOpen();
+    void sheetsHideAndComeBackWithThePopover();
+    void escapeHidesThePopoverWithoutSheet();
     void cardViewPadsAndDrawsNothing();
 };
 
 namespace {
+
+// The popover opened below a tray icon, with the section of the projects.
+struct OpenPopover {
+    StoreFixture fixture;
+    ContentView* content = new ContentView(1, AppSettings::shared());
+    Popover popover{content};
+
+    OpenPopover() { popover.showRelativeTo(QRect(600, 0, 24, 24)); }
+    ProjectView* firstScreen() const {
+        return qobject_cast<MultiProjectView*>(content->sectionView())->projectViews().first();
+    }
+};
 
 QColor expected(const QPalette& palette, SystemColor color, double opacity) {
     return CustomStyles::withOpacity(CustomStyles::color(palette, color), opacity);
@@ -229,6 +245,65 @@ void ShellTest::popoverKeepsItselfWhileItsSheetIsOpen() {
     QTRY_VERIFY(!popover.hasOpenChildWindow());
     popover.close();
     QVERIFY(!popover.isShown());
+}
+
+void ShellTest::sheetsHideAndComeBackWithThePopover() {
+    OpenPopover open;
+    Popover& popover = open.popover;
+    ProjectView* screen = open.firstScreen();
+    screen->showProjectSettings();
+    ProjectSettingsView* sheet = screen->projectSettingsSheet();
+    sheet->nameField()->setText("Umbenannt");
+    // An alert over the sheet: both belong to the popover.
+    MessageBox::confirm(sheet, "Frage", "Text", "OK", [] {});
+    QMessageBox* alert = sheet->findChild<QMessageBox*>();
+    QVERIFY(alert && alert->isVisible());
+
+    popover.close();
+    QVERIFY(!popover.isVisible());
+    QVERIFY(!sheet->isVisible());
+    QVERIFY(!alert->isVisible());
+    QVERIFY(!popover.hasOpenChildWindow());
+
+    popover.showRelativeTo(QRect(600, 0, 24, 24));
+    QTRY_VERIFY(sheet->isVisible());
+    QVERIFY(alert->isVisible());
+    QCOMPARE(sheet->nameField()->text(), QString("Umbenannt"));
+    QVERIFY(popover.hasOpenChildWindow());
+    // Still window-modal over the popover, nothing decided meanwhile.
+    QCOMPARE(sheet->windowModality(), Qt::WindowModal);
+    QCOMPARE(open.fixture.store->projects().at(0).name, QString("Standardprojekt"));
+    alert->reject();
+    sheet->reject();
+    QTRY_VERIFY(!popover.hasOpenChildWindow());
+}
+
+void ShellTest::escapeHidesThePopoverWithoutSheet() {
+    OpenPopover open;
+    Popover& popover = open.popover;
+    ProjectView* screen = open.firstScreen();
+    // From the task field, where the focus is when it opens.
+    QTest::keyClick(screen->taskField(), Qt::Key_Escape);
+    QVERIFY(!popover.isVisible());
+
+    // With a sheet open, Escape is the sheet's: it closes, the popover stays
+    // while the focus comes back to it (the window manager's part here).
+    popover.showRelativeTo(QRect(600, 0, 24, 24));
+    screen->showProjectSettings();
+    screen->projectSettingsSheet()->activateWindow();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), screen->projectSettingsSheet()->windowHandle());
+    QTest::keyClick(screen->projectSettingsSheet()->nameField(), Qt::Key_Escape);
+    QTRY_VERIFY(!screen->projectSettingsSheet());
+    QTest::qWait(50);
+    popover.activateWindow();
+    QTest::qWait(300);
+    QVERIFY(popover.isVisible());
+
+    // The ordinary window of a desktop without tray does not hide.
+    popover.becomeStandaloneWindow();
+    popover.showRelativeTo(QRect());
+    QTest::keyClick(screen->taskField(), Qt::Key_Escape);
+    QVERIFY(popover.isVisible());
 }
 
 void ShellTest::cardViewPadsAndDrawsNothing() {

@@ -545,7 +545,16 @@ class App:
                     return geometry
             return None
 
-        self.icon = wait_for(icon_window, timeout=10, what="the tray icon's window")
+        # The tray embeds and places the icon a moment after it appears: wait
+        # until it stays put.
+        seen = []
+
+        def settled_icon():
+            seen.append(icon_window())
+            return seen[-1] if len(seen) >= 4 and seen[-1] and seen[-4:].count(seen[-1]) == 4 \
+                else None
+
+        self.icon = wait_for(settled_icon, timeout=10, what="the tray icon's window to settle")
         return self.icon
 
     def window_geometry(self, window_id):
@@ -632,18 +641,43 @@ class App:
         wait_for(lambda: has_state(window, Atspi.StateType.ACTIVE), timeout=timeout,
                  what="window %r to become active" % name_of(window))
 
-    def activate(self, window):
-        """Gives `window` the keyboard through the window manager."""
+    def x_window(self, window):
+        """The X window id of a top-level node, or None: matched by its geometry,
+        else by its title alone when only one window of the app has it (Qt may
+        not yet know where the window manager put a new window)."""
         x, y, w, h = extents(window)
         out = self.session.xdotool("search", "--onlyvisible", "--pid", self.process.pid,
                                    check=False)
+        titled = []
         for candidate in out.split():
             geometry = self.window_geometry(candidate)
             if geometry and abs(geometry[0] - x) <= 2 and abs(geometry[1] - y) <= 2 \
                     and abs(geometry[2] - w) <= 2:
-                self.session.xdotool("windowactivate", "--sync", candidate, check=False)
-                break
+                return candidate
+            title = self.session.xdotool("getwindowname", candidate, check=False).strip()
+            if name_of(window) and title.startswith(name_of(window)):
+                titled.append(candidate)
+        return titled[0] if len(titled) == 1 else None
+
+    def x_property(self, window, name):
+        """An X property of a top-level node as xprop prints it ("" when unset)."""
+        window_id = self.x_window(window)
+        if window_id is None:
+            fail("no X window for %r" % name_of(window))
+        out = _run(["xprop", "-id", window_id, name], env=self.session.env, check=False).stdout
+        return "" if "not found" in out or "no such atom" in out else out.partition("=")[2].strip()
+
+    def activate(self, window):
+        """Gives `window` the keyboard through the window manager."""
+        window_id = self.x_window(window)
+        if window_id is not None:
+            self.session.xdotool("windowactivate", "--sync", window_id, check=False)
         self.wait_active(window)
+
+    def close_window(self, window):
+        """Closes `window` as a user does, through the window manager (Alt+F4)."""
+        self.activate(window)
+        self.session.key("alt+F4")
 
     def focus(self, node):
         node.get_component_iface().grab_focus()

@@ -76,6 +76,11 @@ def test():
             if not app.running():
                 fail("the app ended at " + where + ":\n" + app.output())
 
+        def close_archive(sheet):
+            app.press(app.find(sheet, "push button", "Schließen"))
+            wait_for(lambda: not any(name_of(w) == "Archivierte Rechnungen" and is_showing(w)
+                                     for w in app.windows()), what="the archive to close")
+
         # Time tracking and its tabs.
         tabs = app.find(popover, "page tab list")
         for tab in ("Beratung", "Auto-Tracking", "Website Relaunch"):
@@ -114,9 +119,7 @@ def test():
         app.press(app.find(sheet, "push button", "RE-2025-002 - Schneider"))
         app.find(sheet, name="Betrag:", contains=True)
         app.screenshot_window("archive.png", "Archivierte Rechnungen")
-        app.press(app.find(sheet, "push button", "Schließen"))
-        wait_for(lambda: not any(name_of(w) == "Archivierte Rechnungen" and is_showing(w)
-                                 for w in app.windows()), what="the archive to close")
+        close_archive(sheet)
         alive("the archive")
 
         # The colour scheme, at once and stored.
@@ -131,7 +134,7 @@ def test():
         app.press(app.find(popover, name="Archiv öffnen"))
         app.window("Archivierte Rechnungen")
         app.screenshot_window("archive-dark.png", "Archivierte Rechnungen")
-        app.press(app.find(app.window("Archivierte Rechnungen"), "push button", "Schließen"))
+        close_archive(app.window("Archivierte Rechnungen"))
         app.press(app.find(popover, name="Hell"))
         wait_for(lambda: app.read_json("Documents/app_settings.json")["colorScheme"] == "Hell",
                  what="the light scheme in app_settings.json")
