@@ -309,8 +309,8 @@ InvoiceEntriesCard::InvoiceEntriesCard(QWidget* parent)
     m_headings << heading(QString(), Columns::check, Qt::AlignHCenter, this)
                << heading(QStringLiteral("Datum"), Columns::date, Qt::AlignLeft, this)
                << heading(QStringLiteral("Beschreibung"), 0, Qt::AlignLeft, this)
-               << heading(QStringLiteral("Dauer"), Columns::duration, Qt::AlignRight, this)
-               << heading(QStringLiteral("Betrag"), Columns::amount, Qt::AlignRight, this);
+               << heading(QStringLiteral("Dauer"), Columns::duration(), Qt::AlignRight, this)
+               << heading(QStringLiteral("Betrag"), Columns::amount(), Qt::AlignRight, this);
     m_amountHeading = m_headings.last();
     for (QLabel* label : m_headings) {
         headings->addWidget(label, label->text() == QLatin1String("Beschreibung") ? 1 : 0);
