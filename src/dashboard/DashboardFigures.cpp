@@ -1,5 +1,6 @@
 #include "dashboard/DashboardFigures.h"
 
+#include "invoicing/InvoiceAmounts.h"
 #include "platform/Calendar.h"
 #include "platform/Formatting.h"
 #include "platform/ReusableFormatters.h"
@@ -51,7 +52,7 @@ double timersOf(const Project& project, const ActiveEntries& timers, Date now) {
 }
 
 // Several windows in one pass over the entries of the projects that `counts`:
-// an entry adds `value(project, span)` to every window it lies wholly inside
+// an entry adds `value(project, entry)` to every window it lies wholly inside
 // (start from the window's start on, end before its end; one that ends before
 // it starts may lie in several). Most entries are older than every window and
 // are passed over at the first test.
@@ -77,7 +78,7 @@ QList<double> entriesWhollyInside(const QList<Project>& projects, const QList<Wi
             const Date end = entry.endTime.value_or(now);
             for (qsizetype i = 0; i < windows.size(); ++i) {
                 if (entry.startTime >= windows[i].start && end < windows[i].end) {
-                    totals[i] += value(project, entry.span(now));
+                    totals[i] += value(project, entry);
                 }
             }
         }
@@ -90,7 +91,7 @@ QList<double> timeWhollyInside(const QList<Project>& projects, const ActiveEntri
                                const QList<Window>& windows, Date now) {
     QList<double> totals = entriesWhollyInside(
         projects, windows, now, [](const Project&) { return true; },
-        [](const Project&, double span) { return span; });
+        [&](const Project&, const TimeEntry& entry) { return entry.span(now); });
     for (const auto& timer : timers) {
         for (qsizetype i = 0; i < windows.size(); ++i) {
             if (windows[i].contains(timer.entry.startTime)) {
@@ -101,13 +102,20 @@ QList<double> timeWhollyInside(const QList<Project>& projects, const ActiveEntri
     return totals;
 }
 
-// Euros per window from the entries of projects with a rate; timers earn nothing.
+// Euros per window from the entries of projects with a rate, each priced as
+// its invoice row is; timers earn nothing.
 QList<double> revenueWhollyInside(const QList<Project>& projects, const QList<Window>& windows,
                                   Date now) {
-    return entriesWhollyInside(
+    QList<double> cents = entriesWhollyInside(
         projects, windows, now,
         [](const Project& project) { return project.hourlyRate.has_value(); },
-        [](const Project& project, double span) { return *project.hourlyRate * span / 3600.0; });
+        [&](const Project& project, const TimeEntry& entry) {
+            return std::round(InvoiceAmounts::rowAmount(entry, project.hourlyRate, now) * 100.0);
+        });
+    for (double& total : cents) {
+        total /= 100.0;
+    }
+    return cents;
 }
 
 // Stored entries whose start passes `counts`, plus timers whose start does.
@@ -150,17 +158,15 @@ double projectEarnings(const Project& project, Date now) {
     if (!project.hourlyRate) {
         return 0;
     }
-    return *project.hourlyRate * spanSum(project, now) / 3600.0;
+    return InvoiceAmounts::total(project.entries, project.hourlyRate, now);
 }
 
 double totalEarnings(const QList<Project>& projects, Date now) {
-    double total = 0;
+    double cents = 0;
     for (const Project& project : projects) {
-        if (project.hourlyRate) {
-            total += *project.hourlyRate * (spanSum(project, now) / 3600.0);
-        }
+        cents += std::round(projectEarnings(project, now) * 100.0);
     }
-    return total;
+    return cents / 100.0;
 }
 
 double hoursWorkedOnDay(const QList<Project>& projects, const ActiveEntries& timers, Date day,
@@ -257,16 +263,18 @@ Summary summary(const QList<Project>& projects, const ActiveEntries& timers, Dat
     // One pass per project gives its time, its earnings and their total.
     result.projectTotalTimes.reserve(projects.size());
     result.projectEarnings.reserve(projects.size());
+    double earnedCents = 0;
     for (const Project& project : projects) {
-        const double spans = spanSum(project, now);
-        result.projectTotalTimes.append(spans + timersOf(project, timers, now));
+        result.projectTotalTimes.append(spanSum(project, now) + timersOf(project, timers, now));
         if (project.hourlyRate) {
-            result.projectEarnings.append(*project.hourlyRate * spans / 3600.0);
-            result.totalEarnings += *project.hourlyRate * (spans / 3600.0);
+            const double earnings = projectEarnings(project, now);
+            result.projectEarnings.append(earnings);
+            earnedCents += std::round(earnings * 100.0);
         } else {
             result.projectEarnings.append(std::nullopt);
         }
     }
+    result.totalEarnings = earnedCents / 100.0;
     result.weeklyData = weeklyData(projects, timers, now);
     result.monthlyRevenueData = monthlyRevenueData(projects, now);
     // The last month of the chart is the month of now.
