@@ -55,7 +55,9 @@ public:
         painter->drawPixmap(trash.left() + (trash.width() - symbol) / 2,
                             trash.top() + (trash.height() - symbol) / 2,
                             Icons::pixmap(QStringLiteral("trash"), red, symbol, dpr));
-        if (option.state & QStyle::State_HasFocus) {
+        // As Qt's own views: only once the keyboard moved the focus.
+        if ((option.state & QStyle::State_HasFocus) &&
+            (option.state & QStyle::State_KeyboardFocusChange)) {
             QPen pen(CustomStyles::color(option.palette, SystemColor::accent), 1.5);
             painter->save();
             painter->setRenderHint(QPainter::Antialiasing);
