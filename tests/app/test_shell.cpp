@@ -34,6 +34,7 @@ private Q_SLOTS:
     void popoverPlacement();
     void popoverKeepsItselfWhileItsSheetIsOpen();
     void sheetsHideAndComeBackWithThePopover();
+    void typingGoesOnWhereItStoodWhenTheSheetComesBack();
     void escapeHidesThePopoverWithoutSheet();
     void cardViewPadsAndDrawsNothing();
 };
@@ -315,6 +316,25 @@ void ShellTest::sheetsHideAndComeBackWithThePopover() {
     alert->reject();
     sheet->reject();
     QTRY_VERIFY(!popover.hasOpenChildWindow());
+}
+
+void ShellTest::typingGoesOnWhereItStoodWhenTheSheetComesBack() {
+    OpenPopover open;
+    auto* tabs = qobject_cast<MultiProjectView*>(open.content->sectionView());
+    tabs->tabView()->setCurrentIndex(2);
+    QTRY_VERIFY(tabs->showingNewProjectSheet());
+    QLineEdit* name = tabs->newProjectSheet()->nameField();
+    name->setFocus();
+    QTest::keyClicks(name, "Web");
+    QCOMPARE(name->cursorPosition(), 3);
+
+    open.popover.close();
+    QVERIFY(!name->isVisible());
+    open.popover.showRelativeTo(QRect(600, 0, 24, 24));
+    QTRY_VERIFY(name->isVisible());
+    QVERIFY(!name->hasSelectedText());
+    QTest::keyClicks(name, "seite");
+    QCOMPARE(name->text(), QString("Webseite"));
 }
 
 void ShellTest::escapeHidesThePopoverWithoutSheet() {
