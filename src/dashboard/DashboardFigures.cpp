@@ -1,6 +1,5 @@
 #include "dashboard/DashboardFigures.h"
 
-#include "invoicing/InvoiceAmounts.h"
 #include "platform/Calendar.h"
 #include "platform/Formatting.h"
 #include "platform/ReusableFormatters.h"
@@ -52,7 +51,7 @@ double timersOf(const Project& project, const ActiveEntries& timers, Date now) {
 }
 
 // Several windows in one pass over the entries of the projects that `counts`:
-// an entry adds `value(project, entry)` to every window it lies wholly inside
+// an entry adds `value(project, span)` to every window it lies wholly inside
 // (start from the window's start on, end before its end; one that ends before
 // it starts may lie in several). Most entries are older than every window and
 // are passed over at the first test.
@@ -78,7 +77,7 @@ QList<double> entriesWhollyInside(const QList<Project>& projects, const QList<Wi
             const Date end = entry.endTime.value_or(now);
             for (qsizetype i = 0; i < windows.size(); ++i) {
                 if (entry.startTime >= windows[i].start && end < windows[i].end) {
-                    totals[i] += value(project, entry);
+                    totals[i] += value(project, entry.span(now));
                 }
             }
         }
@@ -91,7 +90,7 @@ QList<double> timeWhollyInside(const QList<Project>& projects, const ActiveEntri
                                const QList<Window>& windows, Date now) {
     QList<double> totals = entriesWhollyInside(
         projects, windows, now, [](const Project&) { return true; },
-        [&](const Project&, const TimeEntry& entry) { return entry.span(now); });
+        [](const Project&, double span) { return span; });
     for (const auto& timer : timers) {
         for (qsizetype i = 0; i < windows.size(); ++i) {
             if (windows[i].contains(timer.entry.startTime)) {
@@ -102,20 +101,13 @@ QList<double> timeWhollyInside(const QList<Project>& projects, const ActiveEntri
     return totals;
 }
 
-// Euros per window from the entries of projects with a rate, each priced as
-// its invoice row is; timers earn nothing.
+// Euros per window from the entries of projects with a rate; timers earn nothing.
 QList<double> revenueWhollyInside(const QList<Project>& projects, const QList<Window>& windows,
                                   Date now) {
-    QList<double> cents = entriesWhollyInside(
+    return entriesWhollyInside(
         projects, windows, now,
         [](const Project& project) { return project.hourlyRate.has_value(); },
-        [&](const Project& project, const TimeEntry& entry) {
-            return std::round(InvoiceAmounts::rowAmount(entry, project.hourlyRate, now) * 100.0);
-        });
-    for (double& total : cents) {
-        total /= 100.0;
-    }
-    return cents;
+        [](const Project& project, double span) { return *project.hourlyRate * span / 3600.0; });
 }
 
 // Stored entries whose start passes `counts`, plus timers whose start does.
@@ -158,15 +150,17 @@ double projectEarnings(const Project& project, Date now) {
     if (!project.hourlyRate) {
         return 0;
     }
-    return InvoiceAmounts::total(project.entries, project.hourlyRate, now);
+    return *project.hourlyRate * spanSum(project, now) / 3600.0;
 }
 
 double totalEarnings(const QList<Project>& projects, Date now) {
-    double cents = 0;
+    double total = 0;
     for (const Project& project : projects) {
-        cents += std::round(projectEarnings(project, now) * 100.0);
+        if (project.hourlyRate) {
+            total += *project.hourlyRate * (spanSum(project, now) / 3600.0);
+        }
     }
-    return cents / 100.0;
+    return total;
 }
 
 double hoursWorkedOnDay(const QList<Project>& projects, const ActiveEntries& timers, Date day,
@@ -263,18 +257,16 @@ Summary summary(const QList<Project>& projects, const ActiveEntries& timers, Dat
     // One pass per project gives its time, its earnings and their total.
     result.projectTotalTimes.reserve(projects.size());
     result.projectEarnings.reserve(projects.size());
-    double earnedCents = 0;
     for (const Project& project : projects) {
-        result.projectTotalTimes.append(spanSum(project, now) + timersOf(project, timers, now));
+        const double spans = spanSum(project, now);
+        result.projectTotalTimes.append(spans + timersOf(project, timers, now));
         if (project.hourlyRate) {
-            const double earnings = projectEarnings(project, now);
-            result.projectEarnings.append(earnings);
-            earnedCents += std::round(earnings * 100.0);
+            result.projectEarnings.append(*project.hourlyRate * spans / 3600.0);
+            result.totalEarnings += *project.hourlyRate * (spans / 3600.0);
         } else {
             result.projectEarnings.append(std::nullopt);
         }
     }
-    result.totalEarnings = earnedCents / 100.0;
     result.weeklyData = weeklyData(projects, timers, now);
     result.monthlyRevenueData = monthlyRevenueData(projects, now);
     // The last month of the chart is the month of now.

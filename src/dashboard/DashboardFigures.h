@@ -38,9 +38,8 @@ double todaysWorkTime(const QList<Project>& projects, const ActiveEntries& timer
 double totalWorkTime(const QList<Project>& projects, const ActiveEntries& timers, Date now);
 // The project's entries and the timers of its id.
 double projectTotalTime(const Project& project, const ActiveEntries& timers, Date now);
-// The entries priced as on an invoice: each at its own rate, else the
-// project's, rounded to the cent, and summed; 0 without a project rate (the
-// project screen and the invoice sheet show no amounts then). Timers do not count.
+// rate × the entries' spans / 3600; 0 without a rate. Timers and the entries'
+// own rates do not count.
 double projectEarnings(const Project& project, Date now);
 // The earnings of every project that has a rate.
 double totalEarnings(const QList<Project>& projects, Date now);
@@ -53,8 +52,7 @@ QList<WeeklyDataPoint> weeklyData(const QList<Project>& projects, const ActiveEn
                                   Date now);
 // Entries and timers started from midnight six days ago on, with no upper bound.
 double weeklyTotalTime(const QList<Project>& projects, const ActiveEntries& timers, Date now);
-// Entries of projects with a rate wholly inside the month of `month`, in
-// euros, priced as projectEarnings prices them.
+// Entries of projects with a rate wholly inside the month of `month`, in euros.
 double revenueForMonth(const QList<Project>& projects, Date month, Date now);
 // The last three months, two months ago first and this month last.
 QList<MonthlyRevenueDataPoint> monthlyRevenueData(const QList<Project>& projects, Date now);

@@ -178,12 +178,9 @@ void DashboardFiguresTest::moneyFiguresUseTheProjectsRate_data() {
 
     QTest::newRow("two hours at 60") << 60.0 << -1.0 << false << at(3, 2, 9) << at(3, 2, 11)
                                      << 120.0 << QList<double>{0, 0, 120};
-    QTest::newRow("the entry's own rate counts, as on its invoice")
-        << 60.0 << 100.0 << false << at(3, 2, 9) << at(3, 2, 11) << 200.0
-        << QList<double>{0, 0, 200};
-    QTest::newRow("to the cent, as the invoice row")
-        << 85.0 << -1.0 << false << at(3, 2, 9) << at(3, 2, 9).addSecs(10) << 0.24
-        << QList<double>{0, 0, 0.24};
+    QTest::newRow("the entry's own rate is not used")
+        << 60.0 << 100.0 << false << at(3, 2, 9) << at(3, 2, 11) << 120.0
+        << QList<double>{0, 0, 120};
     QTest::newRow("no rate: time only")
         << -1.0 << 100.0 << false << at(3, 2, 9) << at(3, 2, 11) << 0.0 << QList<double>{0, 0, 0};
     QTest::newRow("rate zero") << 0.0 << -1.0 << false << at(3, 2, 9) << at(3, 2, 11) << 0.0
