@@ -304,7 +304,15 @@ void Popover::hideSheets() {
     const QList<QWidget*> sheets = openSheets();
     // Innermost first, so that no sheet is left over a hidden one.
     for (auto it = sheets.crbegin(); it != sheets.crend(); ++it) {
-        m_hiddenSheets.prepend(*it);
+        HiddenSheet hidden;
+        hidden.sheet = *it;
+        if (auto* field = qobject_cast<QLineEdit*>((*it)->focusWidget())) {
+            hidden.field = field;
+            hidden.cursor = field->cursorPosition();
+            hidden.selectionStart = field->selectionStart();
+            hidden.selectionLength = field->selectionLength();
+        }
+        m_hiddenSheets.prepend(hidden);
         (*it)->hide();
     }
 }
@@ -313,13 +321,22 @@ void Popover::restoreSheets() {
     if (!isVisible()) {
         return;
     }
-    const QList<QPointer<QWidget>> sheets = std::exchange(m_hiddenSheets, {});
+    const QList<HiddenSheet> sheets = std::exchange(m_hiddenSheets, {});
     QWidget* top = nullptr;
-    for (const QPointer<QWidget>& sheet : sheets) {
-        if (sheet) {
+    for (const HiddenSheet& hidden : sheets) {
+        if (QWidget* sheet = hidden.sheet) {
             sheet->show();
             sheet->raise();
             top = sheet;
+            // A dialog shown selects its field's whole text: the next key
+            // would replace what was typed before the popover hid.
+            if (QLineEdit* field = hidden.field) {
+                if (hidden.selectionStart >= 0) {
+                    field->setSelection(hidden.selectionStart, hidden.selectionLength);
+                } else {
+                    field->setCursorPosition(hidden.cursor);
+                }
+            }
         }
     }
     if (top) {

@@ -7,6 +7,8 @@
 #include <QWindow>
 #include <functional>
 
+class QLineEdit;
+
 // The 370 × 650 window of the tray icon: frameless, shown next to the icon,
 // hidden by a click anywhere else or Escape, but kept while one of its own
 // sheets or alerts is open. Its sheets and alerts are part of it: they hide
@@ -69,8 +71,16 @@ private:
     bool m_grabbing = false;
     QElapsedTimer m_sinceAutoHide;
     QElapsedTimer m_sinceShown;
-    // Sheets and alerts hidden with the popover, outermost first.
-    QList<QPointer<QWidget>> m_hiddenSheets;
+    // Sheets and alerts hidden with the popover, outermost first, with where
+    // the typing stood in the field that had the keyboard.
+    struct HiddenSheet {
+        QPointer<QWidget> sheet;
+        QPointer<QLineEdit> field;
+        int cursor = 0;
+        int selectionStart = -1;
+        int selectionLength = 0;
+    };
+    QList<HiddenSheet> m_hiddenSheets;
     std::function<bool()> m_wouldLoseWork;
     QPointer<QWidget> m_quitAlert;
     QPointer<QWindow> m_lastFocus;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -328,6 +329,23 @@ void setTextColor(QWidget* widget, SystemColor systemColor) {
 
 void applyScheme(QWidget* window, bool dark) {
     window->setPalette(palette(dark));
+}
+
+bool showsFocusRing(const QWidget* widget) {
+    return widget->hasFocus() && widget->window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+void drawFocusRing(QPainter& painter, const QWidget* widget, const QRectF& rect, qreal radius,
+                   qreal width) {
+    if (!showsFocusRing(widget)) {
+        return;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(withOpacity(color(widget, SystemColor::accent), 0.6), width));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(rect.adjusted(1, 1, -1, -1), radius, radius);
+    painter.restore();
 }
 
 } // namespace CustomStyles

@@ -66,12 +66,7 @@ protected:
             painter.setBrush(CustomStyles::color(this, SystemColor::control));
             painter.drawRoundedRect(area, radius - inset, radius - inset);
         }
-        if (hasFocus()) {
-            painter.setPen(QPen(
-                CustomStyles::withOpacity(CustomStyles::color(this, SystemColor::accent), 0.6), 2));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), radius - 1, radius - 1);
-        }
+        CustomStyles::drawFocusRing(painter, this, QRectF(rect()), radius - 1, 2);
         if (!isEnabled()) {
             ink = CustomStyles::withOpacity(ink, 0.4);
         }

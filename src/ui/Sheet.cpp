@@ -40,7 +40,19 @@ void centre(QWidget* window) {
     const QWidget* owner = parent ? parent->window() : nullptr;
     QRect frame(QPoint(), window->size().expandedTo(window->minimumSizeHint()));
     if (owner && owner->isVisible()) {
-        frame.moveCenter(owner->frameGeometry().center());
+        const QRect ownerFrame = owner->frameGeometry();
+        frame.moveCenter(ownerFrame.center());
+        // Taller than its window: it reaches away from the panel the popover
+        // hangs from, so the tray icon that hides them both stays in reach.
+        if (frame.height() > ownerFrame.height()) {
+            const QScreen* screen = QGuiApplication::screenAt(ownerFrame.center());
+            const int middle = screen ? screen->geometry().center().y() : 0;
+            if (ownerFrame.center().y() < middle) {
+                frame.moveTop(ownerFrame.top());
+            } else {
+                frame.moveBottom(ownerFrame.bottom());
+            }
+        }
     } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         frame.moveCenter(screen->availableGeometry().center());
     }

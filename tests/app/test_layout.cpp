@@ -4,8 +4,8 @@
 #include "app/ContentView.h"
 #include "app/MultiProjectView.h"
 #include "app/NewProjectView.h"
-#include "app/ProjectEntriesCard.h"
 #include "app/Popover.h"
+#include "app/ProjectEntriesCard.h"
 #include "app/ProjectSettingsView.h"
 #include "app/ProjectToolbar.h"
 #include "app/ProjectView.h"
@@ -378,6 +378,8 @@ void LayoutTest::sheetsTabInScreenOrderAndShowFocus() {
     const auto first = std::find_if(controls.cbegin(), controls.cend(),
                                     [&](QWidget* w) { return nameOf(w) == stops.first(); });
     QVERIFY(first != controls.cend());
+    // The user goes by keyboard: focus is drawn (a click's focus is not).
+    sheet->setAttribute(Qt::WA_KeyboardFocusChange);
     (*first)->setFocus(Qt::TabFocusReason);
     QList<QWidget*> visited;
     QList<QImage> focused;

@@ -28,11 +28,13 @@ private Q_SLOTS:
     void navigationButtonStates();
     void navigationBarSelectsSections();
     void sectionStateIsDiscardedAndMadeAnew();
+    void keyboardFollowsIntoTheChosenSection();
     void colorSchemeAppliesToTheWholePopoverAtOnce();
     void popoverPlacement_data();
     void popoverPlacement();
     void popoverKeepsItselfWhileItsSheetIsOpen();
     void sheetsHideAndComeBackWithThePopover();
+    void typingGoesOnWhereItStoodWhenTheSheetComesBack();
     void escapeHidesThePopoverWithoutSheet();
     void cardViewPadsAndDrawsNothing();
 };
@@ -175,6 +177,44 @@ void ShellTest::sectionStateIsDiscardedAndMadeAnew() {
     QCOMPARE(again->lastSelectedIndex(), 0);
 }
 
+// Clicking a section leaves no focus ring on another section's button: the
+// keyboard goes where typing starts, else to the chosen section's button, and
+// a ring shows only once the keyboard moves the focus.
+void ShellTest::keyboardFollowsIntoTheChosenSection() {
+    OpenPopover open;
+    QVERIFY(QTest::qWaitForWindowActive(&open.popover));
+    const QList<NavigationButton*>& buttons = open.content->navigationBar()->buttons();
+    QTRY_VERIFY(open.firstScreen()->taskField()->hasFocus());
+    const QImage plainDashboard = buttons[0]->grab().toImage();
+
+    QTest::mouseClick(buttons[3], Qt::LeftButton);
+    QCOMPARE(open.content->selectedSection(), 3);
+    QCOMPARE(QApplication::focusWidget(), buttons[3]);
+    QCOMPARE(buttons[0]->grab().toImage(), plainDashboard);
+    // A focus that came with a click is not drawn.
+    const QImage clickedSettings = buttons[3]->grab().toImage();
+    buttons[3]->clearFocus();
+    const QImage selectedSettings = buttons[3]->grab().toImage();
+    QCOMPARE(clickedSettings, selectedSettings);
+
+    QTest::mouseClick(buttons[2], Qt::LeftButton);
+    auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(field && open.content->sectionView()->isAncestorOf(field));
+    QVERIFY(field->isVisible());
+    QCOMPARE(field->accessibleName(), QString("Firma"));
+
+    QTest::mouseClick(buttons[1], Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), open.firstScreen()->taskField());
+
+    // Tab from the task field on: the keyboard's focus is drawn.
+    QTest::mouseClick(buttons[3], Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), buttons[2]);
+    QTest::keyClick(buttons[2], Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), buttons[3]);
+    QVERIFY(buttons[3]->grab().toImage() != selectedSettings);
+}
+
 void ShellTest::colorSchemeAppliesToTheWholePopoverAtOnce() {
     StoreFixture f;
     auto* content = new ContentView(1, AppSettings::shared());
@@ -276,6 +316,25 @@ void ShellTest::sheetsHideAndComeBackWithThePopover() {
     alert->reject();
     sheet->reject();
     QTRY_VERIFY(!popover.hasOpenChildWindow());
+}
+
+void ShellTest::typingGoesOnWhereItStoodWhenTheSheetComesBack() {
+    OpenPopover open;
+    auto* tabs = qobject_cast<MultiProjectView*>(open.content->sectionView());
+    tabs->tabView()->setCurrentIndex(2);
+    QTRY_VERIFY(tabs->showingNewProjectSheet());
+    QLineEdit* name = tabs->newProjectSheet()->nameField();
+    name->setFocus();
+    QTest::keyClicks(name, "Web");
+    QCOMPARE(name->cursorPosition(), 3);
+
+    open.popover.close();
+    QVERIFY(!name->isVisible());
+    open.popover.showRelativeTo(QRect(600, 0, 24, 24));
+    QTRY_VERIFY(name->isVisible());
+    QVERIFY(!name->hasSelectedText());
+    QTest::keyClicks(name, "seite");
+    QCOMPARE(name->text(), QString("Webseite"));
 }
 
 void ShellTest::escapeHidesThePopoverWithoutSheet() {

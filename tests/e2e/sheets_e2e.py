@@ -88,10 +88,17 @@ def test():
 
         # A click on the tray icon takes the sheet along, and brings it back.
         log('step: A click on the tray icon takes the sheet along, and brings it back.')
+        # Tab back into the field selected its text; End leaves the cursor after it.
+        session.key("End")
         sheet = hides_and_returns_with_the_popover(app, "Neues Projekt erstellen")
         check_part_of_popover(app, popover, sheet, "the sheet that came back")
         if text_of(app.find(sheet, "text", "Projektname")) != "Webseite":
             fail("the sheet came back without its text")
+        # Typing goes on where it stood: the text is not selected and replaced.
+        app.type_text("n")
+        field = app.find(sheet, "text", "Projektname")
+        if not wait_for(lambda: text_of(field) == "Webseiten", timeout=3):
+            fail("typing after the sheet came back gave %r" % text_of(field))
 
         # Escape closes the sheet only; a second Escape hides the popover.
         log('step: Escape closes the sheet only; a second Escape hides the popover.')

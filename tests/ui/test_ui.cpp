@@ -28,6 +28,8 @@ private Q_SLOTS:
     void alertCallbackDiesWithItsParent();
     void sheetsAndAlertsSitOverTheirWindowWithoutTitleBar_data();
     void sheetsAndAlertsSitOverTheirWindowWithoutTitleBar();
+    void tallSheetLeavesThePanelFree_data();
+    void tallSheetLeavesThePanelFree();
     void presetFileNameAnswersThePanel();
 };
 
@@ -256,6 +258,36 @@ void UiTest::sheetsAndAlertsSitOverTheirWindowWithoutTitleBar() {
     QVERIFY2(offset.manhattanLength() <= 2,
              qPrintable(QString("%1,%2").arg(offset.x()).arg(offset.y())));
     QVERIFY(popover.frameGeometry().contains(window->frameGeometry()));
+}
+
+void UiTest::tallSheetLeavesThePanelFree_data() {
+    QTest::addColumn<bool>("bottomPanel");
+    QTest::newRow("below a top panel") << false;
+    QTest::newRow("above a bottom panel") << true;
+}
+
+// A sheet taller than the popover (the invoice sheet) does not cover the
+// panel with the tray icon: it starts at the popover's edge on that side.
+void UiTest::tallSheetLeavesThePanelFree() {
+    QFETCH(bool, bottomPanel);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    constexpr int panel = 40;
+    QWidget popover(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    popover.resize(370, 300);
+    popover.move(100, bottomPanel ? screen.bottom() + 1 - panel - 300 : screen.top() + panel);
+    popover.show();
+    auto* sheet = new Sheet(new QWidget(&popover));
+    sheet->resize(500, 400);
+    sheet->open();
+    QVERIFY(sheet->isVisible());
+    const QRect frame = sheet->frameGeometry();
+    if (bottomPanel) {
+        QCOMPARE(frame.bottom(), popover.frameGeometry().bottom());
+    } else {
+        QCOMPARE(frame.top(), popover.frameGeometry().top());
+    }
+    QVERIFY(screen.contains(frame));
+    QVERIFY(qAbs(frame.center().x() - popover.frameGeometry().center().x()) <= 2);
 }
 
 void UiTest::presetFileNameAnswersThePanel() {
