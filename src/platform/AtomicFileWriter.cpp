@@ -8,9 +8,12 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -147,11 +150,69 @@ bool AtomicFileWriter::write(const char* data, qsizetype size) {
         }
         done += n;
     }
-    m_written += size;
+    wrote(size);
+    return true;
+}
+
+bool AtomicFileWriter::write(const QList<QByteArray>& pieces) {
+    if (m_fd < 0 || failed()) {
+        return false;
+    }
+    // One call per writeback step (or per IOV_MAX pieces), so that the disk
+    // starts on the first megabytes while the rest is handed over.
+    std::vector<iovec> batch;
+    qint64 batchBytes = 0;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const QByteArray& piece = pieces.at(i);
+        if (!piece.isEmpty()) {
+            batch.push_back(iovec{const_cast<char*>(piece.constData()), size_t(piece.size())});
+            batchBytes += piece.size();
+        }
+        const bool last = i + 1 == pieces.size();
+        if (!batch.empty() &&
+            (last || batch.size() == size_t(IOV_MAX) || batchBytes >= writebackStep)) {
+            if (!writeGathered(batch.data(), int(batch.size()))) {
+                return false;
+            }
+            wrote(batchBytes);
+            batch.clear();
+            batchBytes = 0;
+        }
+    }
+    return true;
+}
+
+bool AtomicFileWriter::writeGathered(iovec* pieces, int count) {
+    while (count > 0) {
+        const ssize_t n = ::writev(m_fd, pieces, count);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            failWithErrno(errno);
+            discard();
+            return false;
+        }
+        // A short write: go on behind what went out.
+        size_t done = size_t(n);
+        while (count > 0 && done >= pieces->iov_len) {
+            done -= pieces->iov_len;
+            ++pieces;
+            --count;
+        }
+        if (count > 0) {
+            pieces->iov_base = static_cast<char*>(pieces->iov_base) + done;
+            pieces->iov_len -= done;
+        }
+    }
+    return true;
+}
+
+void AtomicFileWriter::wrote(qint64 bytes) {
+    m_written += bytes;
     if (m_written - m_writebackStarted >= writebackStep) {
         startWriteback();
     }
-    return true;
 }
 
 void AtomicFileWriter::startWriteback() {

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+struct iovec;
 
 // Replaces a file through a temporary file beside it and a rename, like
 // Files::writeAtomically, but takes the content in pieces: a large file is never
@@ -21,6 +25,8 @@ public:
 
     bool open();
     bool write(const char* data, qsizetype size);
+    // The pieces one after the other, gathered into few system calls.
+    bool write(const QList<QByteArray>& pieces);
     // Flushes to disk and renames over the old file.
     bool commit();
     // Leaves the old file as it was.
@@ -45,6 +51,8 @@ private:
     void failWithErrno(int error);
     void discard();
     void startWriteback();
+    bool writeGathered(iovec* pieces, int count);
+    void wrote(qint64 bytes);
 
     QString m_path;
     QString m_target;    // what is replaced: the path, or the target of a link

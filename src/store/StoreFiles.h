@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -51,5 +52,12 @@ std::optional<T> load(const QString& path, const QString& prefix, Files::Unreada
 // leave the file as it was.
 bool write(const QString& path, const QString& prefix, Files::UnreadableFile& guard, bool pretty,
            const std::function<void(Json::Encoder&)>& encode);
+
+// Queues already encoded `pieces` as the new content of `path` on the
+// background writer (BackgroundFileWriter::shared()); a failure is printed with
+// `prefix` on the main thread when it comes. A missing Documents folder, and an
+// unreadable file that cannot be set aside, are printed at once.
+void writeInBackground(const QString& path, const QString& prefix, Files::UnreadableFile& guard,
+                       QList<QByteArray> pieces);
 
 } // namespace StoreFiles

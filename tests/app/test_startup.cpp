@@ -39,6 +39,8 @@ private Q_SLOTS:
     void instanceSocketIsTheUsersAlone();
     void endingWithTheLogoPickerOpenIsClean_data();
     void endingWithTheLogoPickerOpenIsClean();
+    void endingRightAfterAStopKeepsTheEntry_data();
+    void endingRightAfterAStopKeepsTheEntry();
 
 private:
     std::unique_ptr<TestHome> m_home;
@@ -224,6 +226,32 @@ int runAppWithLogoPicker(int argc, char** argv) {
     return app.run();
 }
 
+// The child: the app's own start-up with a large projects file; as soon as its
+// store exists it stops a timer and says so, and it is ended right then, while
+// the save is still on its way to disk.
+const char* const stoppingChildVariable = "PLUMEWARDEN_TEST_END_AFTER_A_STOP";
+
+int runAppStoppingATimer(int argc, char** argv) {
+    QApplication application(argc, argv);
+    KorvanstellApp app(application);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&poll] {
+        for (QWidget* widget : QApplication::allWidgets()) {
+            if (auto* content = qobject_cast<ContentView*>(widget)) {
+                poll.stop();
+                TimeTrackingStore& store = content->timeStore();
+                store.startTracking(QStringLiteral("Letzter Eintrag"));
+                store.stopTracking(store.activeEntries().begin().key());
+                std::puts("stopped");
+                std::fflush(stdout);
+                return;
+            }
+        }
+    });
+    poll.start(10);
+    return app.run();
+}
+
 } // namespace
 
 void StartupTest::endingWithTheLogoPickerOpenIsClean_data() {
@@ -253,9 +281,61 @@ void StartupTest::endingWithTheLogoPickerOpenIsClean() {
     QCOMPARE(child.exitCode(), 0);
 }
 
+void StartupTest::endingRightAfterAStopKeepsTheEntry_data() {
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM (kill, logout)") << int(SIGTERM);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+void StartupTest::endingRightAfterAStopKeepsTheEntry() {
+    QFETCH(int, signal);
+    // Some 40,000 entries: their file takes a while to write.
+    Project project;
+    project.id = QUuid::createUuid();
+    project.name = QStringLiteral("Groß");
+    for (int i = 0; i < 40000; ++i) {
+        TimeEntry entry;
+        entry.id = QUuid::createUuid();
+        entry.taskName = QStringLiteral("Konzeption Startseite");
+        entry.startTime = Date(757382400.0 + i * 3600.5);
+        entry.endTime = Date(757382400.0 + i * 3600.5 + 1800.25);
+        entry.projectId = project.id;
+        project.entries.append(entry);
+    }
+    QString error;
+    TestHome::writeFile(TimeTrackingStore::projectsFilePath(), *encodeProjects({project}, &error));
+
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(stoppingChildVariable), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(child.waitForStarted());
+    // Ended the moment it says so.
+    QByteArray output;
+    while (!output.contains("stopped") && child.waitForReadyRead(20000)) {
+        output += child.readAllStandardOutput();
+    }
+    QVERIFY2(output.contains("stopped"), output.constData());
+    ::kill(pid_t(child.processId()), signal);
+    QVERIFY(child.waitForFinished(10000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+
+    const auto saved =
+        decodeProjects(TestHome::readFile(TimeTrackingStore::projectsFilePath()), &error);
+    QVERIFY2(saved, qPrintable(error));
+    QCOMPARE(saved->first().entries.size(), 40001);
+    QCOMPARE(saved->first().entries.last().taskName, QStringLiteral("Letzter Eintrag"));
+}
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsSet(childVariable)) {
         return runAppWithLogoPicker(argc, argv);
+    }
+    if (qEnvironmentVariableIsSet(stoppingChildVariable)) {
+        return runAppStoppingATimer(argc, argv);
     }
     QApplication application(argc, argv);
     StartupTest test;

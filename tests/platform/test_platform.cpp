@@ -351,6 +351,25 @@ void PlatformTest::uuidTextIsCanonicalUpperCase() {
     QVERIFY(!Json::parseUuid("{6ba7b810-9dad-11d1-80b4-00c04fd430c8}"));
     QVERIFY(!Json::parseUuid("6ba7b8109dad11d180b400c04fd430c8"));
     QVERIFY(!Json::parseUuid("6ba7b810-9dad-11d1-80b4-00c04fd430cg"));
+
+    // Every byte at every place: exactly the hexadecimal digits of either case
+    // are read, each to its value, and the hyphens are required.
+    const QByteArray canonical = "0123ABCD-EF01-abcd-ef23-456789ABCDEF";
+    for (int at = 0; at < canonical.size(); ++at) {
+        const bool hyphen = canonical.at(at) == '-';
+        for (int byte = 0; byte < 256; ++byte) {
+            QByteArray text = canonical;
+            text[at] = char(byte);
+            const auto id = Json::parseUuid(std::string_view(text.constData(), 36));
+            const bool digit = (byte >= '0' && byte <= '9') || (byte >= 'a' && byte <= 'f') ||
+                               (byte >= 'A' && byte <= 'F');
+            const bool expected = hyphen ? byte == '-' : digit;
+            QVERIFY2(bool(id) == expected, text.toHex().constData());
+            if (id) {
+                QCOMPARE(*id, QUuid::fromString(QLatin1String(text)));
+            }
+        }
+    }
 }
 
 void PlatformTest::jsonReaderChecksTypes_data() {

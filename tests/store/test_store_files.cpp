@@ -70,6 +70,7 @@ void StoreFilesTest::save(const QString& name) {
     } else {
         AppSettings::shared().setTimeRounding(TimeRoundingOption::tenMinutes);
     }
+    TimeTrackingStore::waitForWrites();
 }
 
 namespace {
@@ -255,6 +256,7 @@ void StoreFilesTest::outOfRangeDatesAreKeptAsRead() {
     }
     m_store->addManualEntry(project.id, makeEntry(QStringLiteral("heute"), 794412429.0, 60));
     m_store->deleteEntry(project.id, m_store->projects().first().entries.last().id);
+    TimeTrackingStore::waitForWrites();
     QCOMPARE(TestHome::readFile(file("projects.json")), written);
 }
 
