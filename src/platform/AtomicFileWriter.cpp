@@ -137,18 +137,9 @@ bool AtomicFileWriter::write(const char* data, qsizetype size) {
     if (m_fd < 0 || failed()) {
         return false;
     }
-    qsizetype done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(m_fd, data + done, size_t(size - done));
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            failWithErrno(errno);
-            discard();
-            return false;
-        }
-        done += n;
+    iovec piece{const_cast<char*>(data), size_t(size)};
+    if (size > 0 && !writeGathered(&piece, 1)) {
+        return false;
     }
     wrote(size);
     return true;
