@@ -470,6 +470,8 @@ class App:
             # where the system has no de_DE locale installed.
             "LANG": "de_DE.UTF-8",
         })
+        # CTest's LC_ALL would outrank LANG and make the user an English one.
+        env.pop("LC_ALL", None)
         env.update(self.extra_env)
         return env
 
