@@ -1,6 +1,7 @@
 // The project screen's work per second with the popover open, and building
 // the screen for a long entry list. Run with QT_QPA_PLATFORM=offscreen.
 #include "TestHome.h"
+#include "WidgetBenchmarks.h"
 
 #include "app/ContentView.h"
 #include "app/MultiProjectView.h"
@@ -129,11 +130,5 @@ BENCHMARK(BM_BuildSection25k)->Unit(benchmark::kMillisecond)->Iterations(5);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    QApplication::setStyle(CustomStyles::createStyle());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

@@ -1,6 +1,7 @@
 // The archive sheet over a year's and more of invoices, and typing into the
 // profile screen. Run with QT_QPA_PLATFORM=offscreen.
 #include "TestHome.h"
+#include "WidgetBenchmarks.h"
 
 #include "customers/ProfileView.h"
 #include "customers/UserProfile.h"
@@ -210,11 +211,5 @@ BENCHMARK(BM_ProfileKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    CustomStyles::installApplicationStyle(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

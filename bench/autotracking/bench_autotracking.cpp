@@ -1,7 +1,10 @@
-// The tracker's costs: a tick while the same application stays in front, and a
-// change of application (filing the session and writing the whole history)
-// with a month and with a year of recorded usage: 200 changes a day between
-// 30 applications, each session with its own icon of about 1 KB.
+// The tracker's costs: a tick while the same application stays in front, a
+// change of application (filing the session and writing the whole history),
+// a new manager over the stored history and the memory it holds, with a month
+// and with a year of recorded usage: 400 changes a day between 30
+// applications, each session with its own copy of an icon of about 1 KB.
+#include "BenchUsage.h"
+
 #include "autotracking/AutoTrackingModel.h"
 #include "autotracking/FrontmostApplication.h"
 #include "autotracking/UsageDataJson.h"
@@ -15,11 +18,12 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QPainter>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -28,79 +32,29 @@
 
 namespace {
 
-constexpr int applications = 30;
-constexpr int switchesPerDay = 200;
-
-class BenchProvider final : public FrontmostApplicationProvider {
-public:
-    int front = 0;
-    QList<QByteArray> icons;
-
-    std::optional<FrontmostApplication> frontmostApplication() override {
-        return FrontmostApplication{QStringLiteral("Anwendung %1").arg(front),
-                                    QStringLiteral("org.example.app%1").arg(front), quint64(front)};
-    }
-    std::optional<QByteArray> iconPng(const FrontmostApplication& app) override {
-        return icons[int(app.handle) % icons.size()];
-    }
-};
-
-// A 32 × 32 icon with a gradient, a shape and an edge, like a real one (about 1 KB).
-QByteArray makeIcon(int index) {
-    QImage image(32, 32, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient gradient(0, 0, 32, 32);
-    gradient.setColorAt(0, QColor::fromHsv((index * 37) % 360, 200, 230));
-    gradient.setColorAt(1, QColor::fromHsv((index * 37 + 60) % 360, 255, 120));
-    painter.setBrush(gradient);
-    painter.setPen(QPen(QColor(0, 0, 0, 90), 1));
-    painter.drawRoundedRect(QRectF(2.5, 2.5, 27, 27), 6, 6);
-    painter.setBrush(QColor(255, 255, 255, 200));
-    painter.drawEllipse(QPointF(11 + index % 9, 14 + index % 5), 5.5, 7.5);
-    painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+void setBenchNow() {
+    Clock::setNow(Date::fromDateTime(QDateTime(QDate(2026, 3, 5), QTime(9, 0))));
 }
 
-QList<QByteArray> makeIcons() {
-    QList<QByteArray> icons;
-    for (int i = 0; i < applications; ++i) {
-        icons.append(makeIcon(i));
-    }
-    return icons;
+// Writes `days` of history and the switch (on) into the store in `folder`.
+void storeHistory(const QString& folder, int days, const QList<QByteArray>& icons = makeIcons()) {
+    setBenchNow();
+    UserDefaults defaults(folder);
+    QByteArray json;
+    QString error;
+    UsageDataCodec().encode(makeHistory(days, icons), &json, &error);
+    defaults.setData(AutoTrackingManager::dataKey, json);
+    defaults.setBool(AutoTrackingManager::enabledKey, true);
 }
 
-// `days` recorded days ending yesterday, each session with its own copy of
-// its application's icon (as a long run of the tracker leaves them).
-QList<DailyAppUsage> makeHistory(int days, const QList<QByteArray>& icons) {
-    QRandomGenerator random(42);
-    QList<DailyAppUsage> history;
-    const Date today = Calendar::startOfDay(Clock::now());
-    for (int d = days; d > 0; --d) {
-        DailyAppUsage day;
-        day.id = QUuid::createUuid();
-        day.date = Calendar::addingDays(today, -d);
-        Date at = day.date.addingSeconds(8 * 3600);
-        for (int s = 0; s < switchesPerDay; ++s) {
-            const int app = int(random.bounded(applications));
-            AppUsageSession session;
-            session.id = QUuid::createUuid();
-            session.appName = QStringLiteral("Anwendung %1").arg(app);
-            session.bundleIdentifier = QStringLiteral("org.example.app%1").arg(app);
-            session.startTime = at;
-            at = at.addingSeconds(30 + random.bounded(240) + random.generateDouble());
-            session.endTime = at;
-            session.iconData = QByteArray(icons[app].constData(), icons[app].size());
-            day.sessions.append(std::move(session));
-        }
-        history.append(std::move(day));
+// The disk has written out what the store wrote, as it has between two real
+// changes of application minutes apart.
+void settle(UserDefaults& defaults, const QString& folder) {
+    defaults.synchronize(); // the previous write, on its own thread
+    QFile file(folder + QStringLiteral("/") + AutoTrackingManager::dataKey);
+    if (file.open(QIODevice::ReadOnly)) {
+        ::fdatasync(file.handle());
     }
-    return history;
 }
 
 // A tracker that has `days` of history in its store and the switch on.
@@ -109,23 +63,18 @@ struct Setup {
     std::unique_ptr<UserDefaults> defaults;
     BenchProvider provider;
     std::unique_ptr<AutoTrackingManager> manager;
-    qsizetype storedBytes = 0;
 
     explicit Setup(int days, FrontmostApplicationProvider* other = nullptr) {
-        Clock::setNow(Date::fromDateTime(QDateTime(QDate(2026, 3, 5), QTime(9, 0))));
+        storeHistory(dir.path(), days);
+        setBenchNow();
         provider.icons = makeIcons();
         defaults = std::make_unique<UserDefaults>(dir.path());
-        QByteArray json;
-        QString error;
-        UsageDataCodec().encode(makeHistory(days, provider.icons), &json, &error);
-        storedBytes = json.size();
-        defaults->setData(AutoTrackingManager::dataKey, json);
-        defaults->setBool(AutoTrackingManager::enabledKey, true);
         manager = std::make_unique<AutoTrackingManager>(other ? *other : provider, defaults.get());
     }
     qsizetype currentStoredBytes() const {
         return defaults->data(AutoTrackingManager::dataKey).value_or(QByteArray()).size();
     }
+    void settle() { ::settle(*defaults, dir.path()); }
 };
 
 void BM_TickSameApplication(benchmark::State& state) {
@@ -189,11 +138,7 @@ void switchApplications(benchmark::State& state, bool flushBetween) {
     for (auto _ : state) {
         if (flushBetween) {
             state.PauseTiming();
-            setup.defaults->synchronize(); // the previous write, on its own thread
-            QFile file(setup.dir.filePath(AutoTrackingManager::dataKey));
-            if (file.open(QIODevice::ReadOnly)) {
-                ::fdatasync(file.handle());
-            }
+            setup.settle();
             state.ResumeTiming();
         }
         Clock::advance(20);
@@ -216,8 +161,8 @@ BENCHMARK(BM_SwitchApplication)
 BENCHMARK(BM_SwitchApplication)
     ->Arg(365)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5)
-    ->Repetitions(3)
+    ->Iterations(20)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 void BM_SwitchApplicationBackToBack(benchmark::State& state) {
@@ -282,10 +227,119 @@ void BM_LoadHistory(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadHistory)->Arg(30)->Arg(365)->Unit(benchmark::kMillisecond);
 
+// The section shown again: a new manager over the value the last one wrote,
+// the switch on (so it samples and writes at once).
+void BM_SecondManager(benchmark::State& state) {
+    Setup setup(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        setup.manager.reset();
+        setup.settle();
+        state.ResumeTiming();
+        setup.manager = std::make_unique<AutoTrackingManager>(setup.provider, setup.defaults.get());
+    }
+    state.counters["days"] = double(setup.manager->dailyUsageData().size());
+}
+// The first manager of a run: the store opened anew (as at start-up), the
+// history read, and with the switch on encoded and written once.
+void BM_FirstManager(benchmark::State& state) {
+    Setup setup(int(state.range(0)));
+    setup.manager.reset();
+    setup.settle();
+    for (auto _ : state) {
+        state.PauseTiming();
+        setup.manager.reset();
+        setup.settle();
+        setup.defaults = std::make_unique<UserDefaults>(setup.dir.path());
+        state.ResumeTiming();
+        setup.manager = std::make_unique<AutoTrackingManager>(setup.provider, setup.defaults.get());
+    }
+}
+BENCHMARK(BM_FirstManager)
+    ->Arg(365)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+BENCHMARK(BM_SecondManager)
+    ->Arg(365)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+double residentMB() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(::sysconf(_SC_PAGESIZE)) / 1e6 : 0;
+}
+
+double peakResidentMB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:")) {
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1e3;
+        }
+    }
+    return 0;
+}
+
+constexpr char measureOption[] = "--measure-resident=";
+
+// Run as a process of its own (this program started again, so no freed memory
+// of earlier work is used again unseen): what the store and a manager over the
+// history in `folder` add to the process, after it has read the history,
+// switched on and written once; and the peak above the start.
+int measureResident(const QString& folder) {
+    setBenchNow();
+    BenchProvider provider;
+    provider.icons = makeIcons();
+    const double before = residentMB();
+    UserDefaults defaults(folder);
+    AutoTrackingManager manager(provider, &defaults);
+    defaults.synchronize();
+    std::printf("%f %f\n", residentMB() - before, peakResidentMB() - before);
+    return 0;
+}
+
+void BM_ResidentMemory(benchmark::State& state) {
+    QTemporaryDir dir;
+    storeHistory(dir.path(), int(state.range(0)));
+    for (auto _ : state) {
+        QProcess measure;
+        measure.start(QCoreApplication::applicationFilePath(),
+                      {QLatin1String(measureOption) + dir.path()});
+        measure.waitForFinished(-1);
+        const QList<QByteArray> figures = measure.readAllStandardOutput().trimmed().split(' ');
+        if (figures.size() == 2) {
+            state.counters["added_MB"] = figures[0].toDouble();
+            state.counters["peak_added_MB"] = figures[1].toDouble();
+        } else {
+            state.SkipWithError("the measuring process gave no figures");
+        }
+    }
+}
+BENCHMARK(BM_ResidentMemory)
+    ->Arg(365)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv); // the tracker's timer needs an event loop's thread
+    if (argc == 2 && std::strncmp(argv[1], measureOption, sizeof measureOption - 1) == 0) {
+        return measureResident(QString::fromLocal8Bit(argv[1] + sizeof measureOption - 1));
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

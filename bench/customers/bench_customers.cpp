@@ -2,6 +2,7 @@
 // adding one customer through the form with the file written.
 // Run with QT_QPA_PLATFORM=offscreen.
 #include "TestHome.h"
+#include "WidgetBenchmarks.h"
 
 #include "customers/CustomerEditView.h"
 #include "customers/CustomerView.h"
@@ -111,11 +112,5 @@ BENCHMARK(BM_OpenNewCustomerForm)->Arg(1000)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    CustomStyles::installApplicationStyle(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

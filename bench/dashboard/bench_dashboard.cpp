@@ -2,6 +2,7 @@
 // one tick of the store with the dashboard on screen, repaint included. Run
 // with QT_QPA_PLATFORM=offscreen.
 #include "TestHome.h"
+#include "WidgetBenchmarks.h"
 
 #include "app/ContentView.h"
 #include "app/Popover.h"
@@ -174,11 +175,5 @@ BENCHMARK(BM_TickDashboardHidden)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    CustomStyles::installApplicationStyle(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

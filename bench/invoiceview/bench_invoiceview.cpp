@@ -2,6 +2,7 @@
 // change while it is open, "Alle auswählen", and "Rechnung erstellen" up to
 // the written file. Run with QT_QPA_PLATFORM=offscreen.
 #include "TestHome.h"
+#include "WidgetBenchmarks.h"
 
 #include "customers/UserProfile.h"
 #include "invoicing/InvoiceView.h"
@@ -154,11 +155,5 @@ BENCHMARK(BM_CreateInvoice)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    CustomStyles::installApplicationStyle(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

@@ -1,6 +1,7 @@
 #include "app/ContentView.h"
 
 #include "app/MultiProjectView.h"
+#include "app/NavigationButton.h"
 #include "app/SettingsView.h"
 #include "app/TopNavigationBar.h"
 #include "customers/ProfileView.h"
@@ -11,6 +12,7 @@
 #include "ui/CustomStyles.h"
 
 #include <QEvent>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 ContentView::ContentView(int selectedSection, AppSettings& settings, QWidget* parent)
@@ -49,7 +51,28 @@ void ContentView::setSelectedSection(int section) {
     m_selectedSection = section;
     m_navigationBar->setSelectedSection(section);
     showSection();
+    focusSection();
     Q_EMIT sectionChanged(section);
+}
+
+// The keyboard follows the user into the section: its first text field, as
+// when the popover opens, or else the section's own button. Otherwise Qt hands
+// the focus of the section just discarded to the first button of the bar.
+void ContentView::focusSection() {
+    if (!isVisible()) {
+        return;
+    }
+    m_sectionView->show();
+    for (QLineEdit* field : m_sectionView->findChildren<QLineEdit*>()) {
+        if (field->isVisibleTo(m_sectionView) && field->isEnabled()) {
+            field->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    const QList<NavigationButton*>& buttons = m_navigationBar->buttons();
+    const int index =
+        m_selectedSection >= 0 && m_selectedSection < buttons.size() ? m_selectedSection : 1;
+    buttons.at(index)->setFocus(Qt::OtherFocusReason);
 }
 
 // A section's view state lives while it is shown: another section discards

@@ -35,6 +35,7 @@ protected:
 
 private:
     void showSection();
+    void focusSection();
     QWidget* makeSection(int section);
     void applyColorScheme();
 

@@ -1,6 +1,7 @@
 #include "app/KorvanstellApp.h"
 
 #include "app/AppDelegate.h"
+#include "app/SingleInstance.h"
 #include "customers/LogoPickerWindow.h"
 #include "ui/CustomStyles.h"
 #include "ui/Icons.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QTranslator>
@@ -51,6 +53,7 @@ void quitOnTerminationSignals(QObject* context) {
 
 KorvanstellApp::KorvanstellApp(QApplication& application)
     : m_application(application)
+    , m_singleInstance(std::make_unique<SingleInstance>())
     , m_appDelegate(std::make_unique<AppDelegate>()) {
     QApplication::setApplicationName(QStringLiteral("Plumewarden"));
     QApplication::setApplicationDisplayName(QStringLiteral("Zeiterfassung"));
@@ -68,9 +71,31 @@ KorvanstellApp::KorvanstellApp(QApplication& application)
     }
 }
 
-KorvanstellApp::~KorvanstellApp() = default;
+// Windows end here, before the application object: one still open at the end
+// (the logo picker, a day window) would otherwise be deleted by a static
+// destructor after QApplication is gone, which crashes on the way out.
+KorvanstellApp::~KorvanstellApp() {
+    m_appDelegate.reset();
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        windows.append(window);
+    }
+    for (const QPointer<QWidget>& window : windows) {
+        delete window.data(); // null when a parent window took it along
+    }
+}
 
 int KorvanstellApp::run() {
+    switch (m_singleInstance->claim()) {
+    case SingleInstance::Outcome::first:
+        break;
+    case SingleInstance::Outcome::handedOver:
+        return 0;
+    case SingleInstance::Outcome::unanswered:
+        return 1;
+    }
+    QObject::connect(m_singleInstance.get(), &SingleInstance::showRequested, m_appDelegate.get(),
+                     &AppDelegate::showPopover);
     quitOnTerminationSignals(&m_application);
     QObject::connect(&m_application, &QCoreApplication::aboutToQuit, &m_application,
                      [] { UserDefaults::standard().synchronize(); });

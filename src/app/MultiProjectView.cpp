@@ -4,13 +4,16 @@
 #include "app/ProjectTabBar.h"
 #include "app/ProjectView.h"
 #include "autotracking/AutoTrackingModel.h"
+#include "autotracking/AutoTrackingView.h"
 #include "store/TimeTrackingStore.h"
 #include "ui/CustomStyles.h"
 #include "ui/Icons.h"
 #include "ui/MessageBox.h"
+#include "ui/Text.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
@@ -64,6 +67,9 @@ MultiProjectView::MultiProjectView(TimeTrackingStore& timeStore, QWidget* parent
     m_autoTrackingArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* autoContent = new QWidget;
     autoContent->setContentsMargins(standardMargin, standardMargin, standardMargin, standardMargin);
+    auto* autoLayout = new QVBoxLayout(autoContent);
+    autoLayout->setContentsMargins(0, 0, 0, 0);
+    autoLayout->addWidget(new AutoTrackingView(*m_autoTrackingManager, autoContent));
     m_autoTrackingArea->setWidget(autoContent);
     m_autoTrackingArea->viewport()->setAutoFillBackground(false);
     autoContent->setAutoFillBackground(false);
@@ -71,14 +77,19 @@ MultiProjectView::MultiProjectView(TimeTrackingStore& timeStore, QWidget* parent
     m_syncing = true;
     m_tabs->addTab(m_autoTrackingArea, QStringLiteral("Auto-Tracking"));
     m_tabs->addTab(m_plusPage, QStringLiteral("+"));
+    m_tabs->projectTabBar()->setTrailingTabs(2);
+    // Shown when the tab folds to its symbol.
+    m_tabs->setTabToolTip(0, QStringLiteral("Auto-Tracking"));
     m_syncing = false;
 
     m_resetButton->setOpacity(0.8);
-    m_resetButton->setFrameSize(26);
+    m_resetButton->setFrameSize(24);
     m_resetButton->setToolTipText(QStringLiteral("Alle Daten zurücksetzen"));
     auto* corner = new QWidget(this);
     auto* cornerLayout = new QHBoxLayout(corner);
     cornerLayout->setContentsMargins(4, 0, 8, 0);
+    cornerLayout->setSpacing(2);
+    cornerLayout->addWidget(m_tabs->overflowButton());
     cornerLayout->addWidget(m_resetButton);
     m_tabs->setCornerWidget(corner, Qt::TopRightCorner);
     connect(m_resetButton, &QAbstractButton::clicked, this, &MultiProjectView::confirmResetAll);
@@ -130,7 +141,7 @@ void MultiProjectView::syncTabs() {
     while (m_projectViews.size() < n) {
         const int index = int(m_projectViews.size());
         auto* view = new ProjectView(m_timeStore, index);
-        m_tabs->insertTab(index, view, projects.at(index).name);
+        m_tabs->insertTab(index, view, Text::mnemonicEscaped(projects.at(index).name));
         m_projectViews.append(view);
     }
     while (m_projectViews.size() > n) {
@@ -141,15 +152,19 @@ void MultiProjectView::syncTabs() {
         view->deleteLater();
     }
     for (int i = 0; i < n; ++i) {
-        if (m_tabs->tabText(i) != projects.at(i).name) {
-            m_tabs->setTabText(i, projects.at(i).name);
+        const QString label = Text::mnemonicEscaped(projects.at(i).name);
+        if (m_tabs->tabText(i) != label) {
+            m_tabs->setTabText(i, label);
         }
-        if (m_tabs->tabToolTip(i) != projects.at(i).name) {
-            m_tabs->setTabToolTip(i, projects.at(i).name);
+        const QString toolTip = Text::plainToolTip(projects.at(i).name);
+        if (m_tabs->tabToolTip(i) != toolTip) {
+            m_tabs->setTabToolTip(i, toolTip);
         }
     }
     updateTabIcons();
     const int selected = m_timeStore.selectedProjectIndex();
+    // The tab about to be selected stays on the bar.
+    m_tabs->fitTabs(selected);
     if (selected >= 0 && selected <= n + 1 && m_tabs->currentIndex() != selected) {
         m_tabs->setCurrentIndex(selected);
     }
@@ -195,6 +210,12 @@ void MultiProjectView::openNewProjectSheet() {
     }
     m_newProjectSheet = new NewProjectView(m_timeStore, this);
     m_newProjectSheet->setAttribute(Qt::WA_DeleteOnClose);
+    // Typing goes on in the project on view: the new one after "Erstellen".
+    connect(m_newProjectSheet, &QDialog::finished, this, [this] {
+        if (auto* screen = qobject_cast<ProjectView*>(m_tabs->currentWidget())) {
+            screen->taskField()->setFocus(Qt::OtherFocusReason);
+        }
+    });
     m_newProjectSheet->open();
 }
 

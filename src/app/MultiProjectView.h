@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ProjectTabBar.h"
+
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -28,7 +30,7 @@ public:
     bool showingNewProjectSheet() const { return !m_newProjectSheet.isNull(); }
     NewProjectView* newProjectSheet() const;
 
-    QTabWidget* tabView() const { return m_tabs; }
+    ProjectTabWidget* tabView() const { return m_tabs; }
     QList<ProjectView*> projectViews() const { return m_projectViews; }
     QScrollArea* autoTrackingArea() const { return m_autoTrackingArea; }
     SymbolButton* resetButton() const { return m_resetButton; }
@@ -55,7 +57,7 @@ private:
     int m_seenIndex;
     bool m_syncing = false;
     bool m_dirty = true;
-    QTabWidget* m_tabs;
+    ProjectTabWidget* m_tabs;
     QList<ProjectView*> m_projectViews;
     QScrollArea* m_autoTrackingArea;
     QWidget* m_plusPage;

@@ -157,12 +157,7 @@ void NavigationButton::paintEvent(QPaintEvent*) {
         painter.setBrush(background);
         painter.drawRoundedRect(QRectF(rect()), 6, 6);
     }
-    if (hasFocus()) {
-        painter.setPen(QPen(
-            CustomStyles::withOpacity(CustomStyles::color(this, SystemColor::accent), 0.6), 1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
-    }
+    CustomStyles::drawFocusRing(painter, this, QRectF(rect()), 6);
 
     // The 70 × 46 content: symbol, 4 pixels, caption, centred as a group.
     const QFont caption = CustomStyles::font(CustomStyles::TextStyle::caption2);

@@ -27,14 +27,12 @@ QLabel* caption(const QString& text, QWidget* parent) {
 } // namespace
 
 NewProjectView::NewProjectView(TimeTrackingStore& timeStore, QWidget* parent)
-    : QDialog(parent)
+    : Sheet(parent)
     , m_timeStore(timeStore)
     , m_nameField(new QLineEdit(this))
     , m_rateField(new QLineEdit(this))
     , m_createButton(new ProminentButton(QStringLiteral("Erstellen"), true, this)) {
     setWindowTitle(QStringLiteral("Neues Projekt erstellen"));
-    setAttribute(Qt::WA_WindowPropagation);
-    setWindowModality(Qt::WindowModal);
     setMinimumWidth(320);
 
     auto* layout = new QVBoxLayout(this);
@@ -83,6 +81,12 @@ NewProjectView::NewProjectView(TimeTrackingStore& timeStore, QWidget* parent)
     buttons->addStretch(1);
     buttons->addWidget(m_createButton);
     layout->addLayout(buttons);
+
+    // Tab follows the screen: the header's close button, the fields, then the buttons.
+    QWidget::setTabOrder(closeButton, m_nameField);
+    QWidget::setTabOrder(m_nameField, m_rateField);
+    QWidget::setTabOrder(m_rateField, cancel);
+    QWidget::setTabOrder(cancel, m_createButton);
 
     connect(m_nameField, &QLineEdit::textChanged, this, &NewProjectView::updateEnabled);
     connect(m_createButton, &QAbstractButton::clicked, this, &NewProjectView::submit);

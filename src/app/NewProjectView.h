@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/Sheet.h"
 
 class ProminentButton;
 class QLineEdit;
@@ -8,7 +8,7 @@ class TimeTrackingStore;
 
 // The sheet that creates a project: a name and an optional hourly rate.
 // Each presentation is a new sheet, so it always opens with empty fields.
-class NewProjectView : public QDialog {
+class NewProjectView : public Sheet {
     Q_OBJECT
 public:
     explicit NewProjectView(TimeTrackingStore& timeStore, QWidget* parent = nullptr);

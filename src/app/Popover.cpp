@@ -1,16 +1,30 @@
 #include "app/Popover.h"
 
+#include "ui/MessageBox.h"
+
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
+
+namespace {
+// How long the focus may take to come back from a closed sheet, and to
+// arrive in the popover just shown (a focus loss from before may come first).
+constexpr int sheetHandBackMs = 250;
+constexpr qint64 showSettleMs = 300;
+constexpr Qt::WindowFlags popoverFlags =
+    Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+} // namespace
 
 Popover::Popover(QWidget* content, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    : QWidget(parent, popoverFlags)
     , m_content(content) {
     // The window manager and tests find it by this name.
     setWindowTitle(QStringLiteral("Zeiterfassung"));
@@ -36,10 +50,7 @@ QPoint Popover::placement(const QRect& anchor, const QRect& screen, const QRect&
 
 void Popover::showRelativeTo(const QRect& anchor) {
     if (m_standalone) {
-        show();
-        raise();
-        activateWindow();
-        focusFirstInput();
+        present();
         return;
     }
     QScreen* screen = QGuiApplication::screenAt(anchor.center());
@@ -47,11 +58,24 @@ void Popover::showRelativeTo(const QRect& anchor) {
         screen = QGuiApplication::primaryScreen();
     }
     if (screen) {
-        move(placement(anchor, screen->geometry(), screen->availableGeometry()));
+        // The window itself, not its frame: Qt may remember the frame of
+        // the ordinary window it was.
+        setGeometry(
+            QRect(placement(anchor, screen->geometry(), screen->availableGeometry()), contentSize));
     }
+    present();
+}
+
+void Popover::present() {
+    // Shown again right after it hid, Qt may still count this window as the
+    // focused one from before and let the new activation pass unnoticed.
+    const bool staleFocus = QGuiApplication::focusWindow() == windowHandle() && !isVisible();
     show();
     raise();
     activateWindow();
+    if (staleFocus && !isActiveWindow()) {
+        QApplication::setActiveWindow(this);
+    }
     focusFirstInput();
 }
 
@@ -69,6 +93,21 @@ void Popover::becomeStandaloneWindow() {
     if (wasVisible) {
         show();
     }
+}
+
+void Popover::becomePopover() {
+    if (!m_standalone) {
+        return;
+    }
+    m_standalone = false;
+    // Hidden: the tray icon opens it where it belongs.
+    hide();
+    // A new native window: the old one keeps the window manager's frame in
+    // Qt's view (and with it a wrong position and activation).
+    destroy();
+    setWindowFlags(popoverFlags);
+    setWindowTitle(QStringLiteral("Zeiterfassung"));
+    setFixedSize(contentSize);
 }
 
 bool Popover::hasOpenChildWindow() const {
@@ -104,6 +143,9 @@ bool Popover::ownsWindow(const QWindow* window) const {
 }
 
 void Popover::onFocusWindowChanged(QWindow* window) {
+    const bool fromOwnSheet =
+        m_lastFocus && m_lastFocus != windowHandle() && ownsWindow(m_lastFocus);
+    m_lastFocus = window;
     if (m_standalone || !isVisible()) {
         return;
     }
@@ -116,9 +158,14 @@ void Popover::onFocusWindowChanged(QWindow* window) {
     if (window && ownsWindow(window)) {
         return;
     }
-    // Focus went elsewhere; decide once the dust settles (a sheet closing
-    // hands the focus back to us a moment later).
-    QTimer::singleShot(0, this, [this] {
+    // Focus went elsewhere; decide once the dust settles. A sheet closing
+    // hands the focus back to us a moment later, on a busy machine later
+    // than the next turn.
+    qint64 settle = fromOwnSheet && !window ? sheetHandBackMs : 0;
+    if (m_sinceShown.isValid() && m_sinceShown.elapsed() < showSettleMs) {
+        settle = qMax(settle, showSettleMs - m_sinceShown.elapsed());
+    }
+    QTimer::singleShot(int(settle), this, [this] {
         QWindow* focus = QGuiApplication::focusWindow();
         if (isVisible() && !m_standalone && focus != windowHandle() &&
             !(focus && ownsWindow(focus)) && !hasOpenChildWindow()) {
@@ -175,10 +222,33 @@ void Popover::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
 }
 
+void Popover::keyPressEvent(QKeyEvent* event) {
+    // Reaches here only when no control used the key; a sheet has its own.
+    if (event->key() == Qt::Key_Escape && !m_standalone && !hasOpenChildWindow()) {
+        event->accept();
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void Popover::closeEvent(QCloseEvent* event) {
     if (m_standalone) {
-        event->accept();
-        QCoreApplication::quit();
+        event->ignore();
+        if (m_quitAlert) {
+            m_quitAlert->raise();
+            m_quitAlert->activateWindow();
+            return;
+        }
+        if (m_wouldLoseWork && m_wouldLoseWork()) {
+            // exit() rather than quit(): quit() would close this window again.
+            m_quitAlert = MessageBox::confirm(
+                this, QStringLiteral("Zeiterfassung beenden?"),
+                QStringLiteral("Laufende Zeiterfassungen gehen beim Beenden verloren."),
+                QStringLiteral("Beenden"), [] { QCoreApplication::exit(0); });
+            return;
+        }
+        QCoreApplication::exit(0);
         return;
     }
     // The popover only hides; it lives as long as the process.
@@ -188,13 +258,90 @@ void Popover::closeEvent(QCloseEvent* event) {
 
 void Popover::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    m_sinceShown.start();
+    if (!m_hiddenSheets.isEmpty()) {
+        // Once the popover is on screen, so that they stack above it.
+        QTimer::singleShot(0, this, &Popover::restoreSheets);
+    }
     Q_EMIT visibilityChanged(true);
 }
 
 void Popover::hideEvent(QHideEvent* event) {
     setGrab(false);
+    hideSheets();
     QWidget::hideEvent(event);
     Q_EMIT visibilityChanged(false);
+}
+
+// The open sheets and alerts of the popover (window-modal windows whose
+// parent is inside it), outermost first.
+QList<QWidget*> Popover::openSheets() const {
+    QList<std::pair<int, QWidget*>> found;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget == this || !widget->isVisible() || widget->windowModality() == Qt::NonModal) {
+            continue;
+        }
+        int depth = 0;
+        bool ours = false;
+        for (QWidget* p = widget->parentWidget(); p; p = p->parentWidget()) {
+            depth += p->isWindow() ? 1 : 0;
+            ours = ours || p == this;
+        }
+        if (ours) {
+            found.append({depth, widget});
+        }
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<QWidget*> sheets;
+    for (const auto& [depth, widget] : found) {
+        sheets.append(widget);
+    }
+    return sheets;
+}
+
+void Popover::hideSheets() {
+    const QList<QWidget*> sheets = openSheets();
+    // Innermost first, so that no sheet is left over a hidden one.
+    for (auto it = sheets.crbegin(); it != sheets.crend(); ++it) {
+        HiddenSheet hidden;
+        hidden.sheet = *it;
+        if (auto* field = qobject_cast<QLineEdit*>((*it)->focusWidget())) {
+            hidden.field = field;
+            hidden.cursor = field->cursorPosition();
+            hidden.selectionStart = field->selectionStart();
+            hidden.selectionLength = field->selectionLength();
+        }
+        m_hiddenSheets.prepend(hidden);
+        (*it)->hide();
+    }
+}
+
+void Popover::restoreSheets() {
+    if (!isVisible()) {
+        return;
+    }
+    const QList<HiddenSheet> sheets = std::exchange(m_hiddenSheets, {});
+    QWidget* top = nullptr;
+    for (const HiddenSheet& hidden : sheets) {
+        if (QWidget* sheet = hidden.sheet) {
+            sheet->show();
+            sheet->raise();
+            top = sheet;
+            // A dialog shown selects its field's whole text: the next key
+            // would replace what was typed before the popover hid.
+            if (QLineEdit* field = hidden.field) {
+                if (hidden.selectionStart >= 0) {
+                    field->setSelection(hidden.selectionStart, hidden.selectionLength);
+                } else {
+                    field->setCursorPosition(hidden.cursor);
+                }
+            }
+        }
+    }
+    if (top) {
+        top->activateWindow();
+    }
 }
 
 void Popover::focusFirstInput() {

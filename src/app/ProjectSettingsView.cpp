@@ -17,7 +17,7 @@ using CustomStyles::SystemColor;
 
 ProjectSettingsView::ProjectSettingsView(TimeTrackingStore& timeStore, int projectIndex,
                                          QWidget* parent)
-    : QDialog(parent)
+    : Sheet(parent)
     , m_timeStore(timeStore)
     , m_projectIndex(projectIndex)
     , m_nameField(new QLineEdit(this))
@@ -26,8 +26,6 @@ ProjectSettingsView::ProjectSettingsView(TimeTrackingStore& timeStore, int proje
                                           QStringLiteral("trash"), SystemColor::red, this))
     , m_saveButton(new ProminentButton(QStringLiteral("Speichern"), false, this)) {
     setWindowTitle(QStringLiteral("Projekteinstellungen"));
-    setAttribute(Qt::WA_WindowPropagation);
-    setWindowModality(Qt::WindowModal);
 
     const auto& projects = m_timeStore.projects();
     if (m_projectIndex >= 0 && m_projectIndex < projects.size()) {
@@ -65,6 +63,12 @@ ProjectSettingsView::ProjectSettingsView(TimeTrackingStore& timeStore, int proje
     stack->addLayout(buttons);
     // The fixed width of the sheet's content, plus its margins.
     setFixedWidth(300 + 32);
+
+    // Tab follows the screen: the fields, then the buttons from the left.
+    QWidget::setTabOrder(m_nameField, m_rateField);
+    QWidget::setTabOrder(m_rateField, m_deleteButton);
+    QWidget::setTabOrder(m_deleteButton, cancel);
+    QWidget::setTabOrder(cancel, m_saveButton);
 
     m_deleteButton->setAutoDefault(false);
     connect(m_deleteButton, &QAbstractButton::clicked, this, &ProjectSettingsView::confirmDeletion);

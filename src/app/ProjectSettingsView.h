@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/Sheet.h"
+
 #include <optional>
 
 class ProminentButton;
@@ -10,7 +11,7 @@ class TintedPushButton;
 
 // The sheet of the project screen's gear button: rename, set or clear the
 // hourly rate, or delete the project after asking.
-class ProjectSettingsView : public QDialog {
+class ProjectSettingsView : public Sheet {
     Q_OBJECT
 public:
     ProjectSettingsView(TimeTrackingStore& timeStore, int projectIndex, QWidget* parent = nullptr);

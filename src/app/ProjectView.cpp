@@ -9,8 +9,10 @@
 #include "ui/Buttons.h"
 #include "ui/CustomStyles.h"
 #include "ui/Icons.h"
+#include "ui/OneLineLabel.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +29,26 @@ constexpr int standardMargin = 12;
 // Beyond about two and a half cards the running timers scroll.
 constexpr int maxTimersHeight = 250;
 
+// The running timers' area: as high as its cards up to that limit, and lower
+// (it scrolls) when the screen has less room, but never lower than one card,
+// so the task field and the buttons below always stay in the popover.
+class TimersArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+    QSize sizeHint() const override {
+        return {QScrollArea::sizeHint().width(), qMin(contentHeight(), maxTimersHeight)};
+    }
+    QSize minimumSizeHint() const override {
+        const QLayout* cards = widget() ? widget()->layout() : nullptr;
+        const int oneCard = cards && cards->count() > 0 ? cards->itemAt(0)->sizeHint().height() : 0;
+        return {0, qMin(contentHeight(), oneCard)};
+    }
+
+private:
+    int contentHeight() const { return widget() ? widget()->sizeHint().height() : 0; }
+};
+
 QWidget* withSideMargins(QWidget* inner, QWidget* parent, int margin = standardMargin) {
     auto* outer = new QWidget(parent);
     auto* layout = new QVBoxLayout(outer);
@@ -42,9 +64,9 @@ ProjectView::ProjectView(TimeTrackingStore& timeStore, int projectIndex, QWidget
     , m_timeStore(timeStore)
     , m_projectIndex(projectIndex)
     , m_currentTime(Clock::now())
-    , m_header(new QLabel(this))
+    , m_header(new OneLineLabel(this))
     , m_timersSection(new QWidget(this))
-    , m_timersScroll(new QScrollArea(m_timersSection))
+    , m_timersScroll(new TimersArea(m_timersSection))
     , m_timersLayout(nullptr)
     , m_taskField(new QLineEdit)
     , m_startButton(new ProminentButton(QStringLiteral("Start")))
@@ -65,7 +87,7 @@ ProjectView::ProjectView(TimeTrackingStore& timeStore, int projectIndex, QWidget
         f.setPixelSize(18);
         m_header->setFont(f);
     }
-    m_header->setTextFormat(Qt::PlainText);
+    // A long name never widens the screen; it is elided instead.
     m_header->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     header->addWidget(m_header, 1);
     auto* gear =
@@ -92,7 +114,9 @@ ProjectView::ProjectView(TimeTrackingStore& timeStore, int projectIndex, QWidget
     m_timersScroll->setFrameShape(QFrame::NoFrame);
     m_timersScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_timersScroll->viewport()->setAutoFillBackground(false);
+    m_timersScroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     cards->setAutoFillBackground(false);
+    cards->installEventFilter(this);
     timersStack->addWidget(m_timersScroll);
     m_timersSection->hide();
     m_timersSection->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
@@ -148,6 +172,10 @@ ProjectView::~ProjectView() = default;
 
 ProjectSettingsView* ProjectView::projectSettingsSheet() const {
     return m_settingsSheet.data();
+}
+
+QLabel* ProjectView::headerLabel() const {
+    return m_header;
 }
 
 bool ProjectView::hasProject() const {
@@ -220,7 +248,11 @@ void ProjectView::refreshTimers() {
         m_timerCards.clear();
         for (const auto* state : states) {
             auto* card = new RunningTimerCard(m_timeStore, state->id);
-            m_timersLayout->addWidget(withSideMargins(card, nullptr));
+            QWidget* wrapper = withSideMargins(card, nullptr);
+            m_timersLayout->addWidget(wrapper);
+            // Added to a shown parent, a widget would show only on a later
+            // turn and count as empty until then: the area would fit nothing.
+            wrapper->show();
             m_timerCards.append(card);
         }
     }
@@ -229,9 +261,25 @@ void ProjectView::refreshTimers() {
     }
     if (!sameIds) {
         m_timersSection->setVisible(!states.isEmpty());
-        const int wanted = m_timersScroll->widget()->sizeHint().height();
-        m_timersScroll->setFixedHeight(qMin(wanted, maxTimersHeight));
+        fitTimersArea();
     }
+}
+
+// The area's height follows its cards (the figures' ticks change nothing).
+void ProjectView::fitTimersArea() {
+    const int height = m_timersScroll->widget()->sizeHint().height();
+    if (height != m_timersHeight) {
+        m_timersHeight = height;
+        m_timersScroll->updateGeometry();
+    }
+}
+
+bool ProjectView::eventFilter(QObject* watched, QEvent* event) {
+    // The cards' layout changed (a card shown, a font changed): fit again.
+    if (watched == m_timersScroll->widget() && event->type() == QEvent::LayoutRequest) {
+        QMetaObject::invokeMethod(this, &ProjectView::fitTimersArea, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ProjectView::advanceClock() {

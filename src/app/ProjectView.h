@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class CardView;
+class OneLineLabel;
 class ProjectEntriesCard;
 class ProjectSettingsView;
 class ProjectToolbar;
@@ -43,10 +44,12 @@ public:
     // The screen's one-second clock: running figures advance.
     void advanceClock();
 
-    QLabel* headerLabel() const { return m_header; }
+    // An OneLineLabel: long names end in "…" with the full name as tooltip.
+    QLabel* headerLabel() const;
     QLineEdit* taskField() const { return m_taskField; }
     ProminentButton* startButton() const { return m_startButton; }
     QWidget* runningTimersSection() const { return m_timersSection; }
+    QScrollArea* runningTimersArea() const { return m_timersScroll; }
     QList<RunningTimerCard*> timerCards() const { return m_timerCards; }
     ProjectEntriesCard* entriesCard() const { return m_entriesCard; }
     CardView* emptyEntriesCard() const { return m_emptyCard; }
@@ -58,11 +61,13 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void onStoreChanged();
     void refresh();
     void refreshTimers();
+    void fitTimersArea();
     void updateTaskInput();
 
     TimeTrackingStore& m_timeStore;
@@ -72,8 +77,9 @@ private:
     bool m_isProcessing = false;
     bool m_focusBeforeStart = false;
     bool m_dirty = true;
+    int m_timersHeight = -1;
 
-    QLabel* m_header;
+    OneLineLabel* m_header;
     QWidget* m_timersSection;
     QScrollArea* m_timersScroll;
     QVBoxLayout* m_timersLayout;

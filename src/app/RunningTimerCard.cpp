@@ -3,6 +3,7 @@
 #include "platform/Formatting.h"
 #include "ui/CustomStyles.h"
 #include "ui/Icons.h"
+#include "ui/OneLineLabel.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -43,7 +44,7 @@ RunningTimerCard::RunningTimerCard(TimeTrackingStore& timeStore, const QUuid& en
     : CardView(new TimerBackground, 12, 8, parent)
     , m_timeStore(timeStore)
     , m_entryId(entryId)
-    , m_task(new QLabel(content()))
+    , m_task(new OneLineLabel(content()))
     , m_elapsed(new QLabel(content()))
     , m_pauseResume(
           new SymbolButton(QStringLiteral("pause.fill"), 18, SystemColor::primary, content()))
@@ -53,7 +54,6 @@ RunningTimerCard::RunningTimerCard(TimeTrackingStore& timeStore, const QUuid& en
     stack->setSpacing(8);
 
     CustomStyles::setTextStyle(m_task, TextStyle::headline);
-    m_task->setTextFormat(Qt::PlainText);
     m_task->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     stack->addWidget(m_task);
 
@@ -86,6 +86,10 @@ RunningTimerCard::RunningTimerCard(TimeTrackingStore& timeStore, const QUuid& en
     });
     connect(m_stop, &QAbstractButton::clicked, this,
             [this] { m_timeStore.stopTracking(m_entryId); });
+}
+
+QLabel* RunningTimerCard::taskLabel() const {
+    return m_task;
 }
 
 QString RunningTimerCard::formattedElapsedTime(const TimeTrackingStore::ActiveEntryState& state,

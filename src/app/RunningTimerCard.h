@@ -6,6 +6,7 @@
 
 #include <QUuid>
 
+class OneLineLabel;
 class QLabel;
 class SymbolButton;
 
@@ -23,7 +24,8 @@ public:
     // The figure of a timer: time since its start less all pauses.
     static QString formattedElapsedTime(const TimeTrackingStore::ActiveEntryState& state, Date now);
 
-    QLabel* taskLabel() const { return m_task; }
+    // An OneLineLabel, as the project header.
+    QLabel* taskLabel() const;
     QLabel* elapsedLabel() const { return m_elapsed; }
     SymbolButton* pauseResumeButton() const { return m_pauseResume; }
     SymbolButton* stopButton() const { return m_stop; }
@@ -33,7 +35,7 @@ private:
     TimeTrackingStore& m_timeStore;
     QUuid m_entryId;
     bool m_paused = false;
-    QLabel* m_task;
+    OneLineLabel* m_task;
     QLabel* m_elapsed;
     SymbolButton* m_pauseResume;
     SymbolButton* m_stop;

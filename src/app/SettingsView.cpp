@@ -7,8 +7,8 @@
 #include "ui/Icons.h"
 #include "ui/RoundedPanel.h"
 #include "ui/ScreenScrollArea.h"
+#include "ui/SegmentedPicker.h"
 
-#include <QButtonGroup>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -18,6 +18,7 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using CustomStyles::SystemColor;
 using CustomStyles::TextStyle;
@@ -27,45 +28,6 @@ namespace {
 // Where the footer's links lead.
 const QString websiteAddress = QStringLiteral("https://plumewarden.example.org");
 const QString mailAddress = QStringLiteral("mailto:hallo@plumewarden.example.org");
-
-// A segment of the colour-scheme picker; the chosen one stands out as a raised plate.
-class Segment : public QAbstractButton {
-public:
-    Segment(const QString& text, QWidget* parent)
-        : QAbstractButton(parent) {
-        setText(text);
-        setCheckable(true);
-        setFocusPolicy(Qt::TabFocus);
-        setCursor(Qt::PointingHandCursor);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-    QSize sizeHint() const override {
-        return {qMax(86, fontMetrics().horizontalAdvance(text()) + 24), 24};
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        if (isChecked()) {
-            const bool dark = CustomStyles::isDark(palette());
-            painter.setPen(QPen(QColor(0, 0, 0, dark ? 90 : 40), 1));
-            painter.setBrush(dark ? QColor(255, 255, 255, 60)
-                                  : CustomStyles::color(this, SystemColor::textBackground));
-            painter.drawRoundedRect(QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5), 5, 5);
-        }
-        if (hasFocus()) {
-            painter.setPen(
-                QPen(CustomStyles::withOpacity(CustomStyles::color(this, SystemColor::accent), 0.6),
-                     1.5));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
-        }
-        painter.setPen(CustomStyles::color(this, SystemColor::primary));
-        painter.setFont(isChecked() ? CustomStyles::font(TextStyle::body, QFont::Medium) : font());
-        painter.drawText(rect(), Qt::AlignCenter, text());
-    }
-};
 
 QLabel* headline(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -189,25 +151,16 @@ QWidget* SettingsView::makeAppearanceGroup() {
         makeGroup(group, QStringLiteral("Erscheinung"), QStringLiteral("paintbrush"));
 
     // A segmented picker: the two schemes side by side, one of them chosen.
-    auto* segments = new RoundedPanel(
-        7, [](const QWidget* w) { return CustomStyles::color(w, SystemColor::control); }, group);
-    segments->setAccessibleName(QStringLiteral("Farbschema"));
-    auto* row = new QHBoxLayout(segments);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    m_colorScheme = new QButtonGroup(this);
-    m_colorScheme->setExclusive(true);
+    QStringList names;
     for (ColorSchemeOption option : allColorSchemeOptions) {
-        auto* button = new Segment(rawValue(option), segments);
-        m_colorScheme->addButton(button, int(option));
-        row->addWidget(button);
+        names << rawValue(option);
     }
-    connect(m_colorScheme, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
-        if (checked) {
-            m_settings.setColorScheme(ColorSchemeOption(id));
-        }
-    });
-    stack->addLayout(choiceStack(QStringLiteral("Farbschema"), segments, group));
+    m_colorScheme = new SegmentedPicker(names, group);
+    m_colorScheme->setAccessibleName(QStringLiteral("Farbschema"));
+    m_colorScheme->setMinimumWidth(172);
+    connect(m_colorScheme, &SegmentedPicker::currentIndexChanged, this,
+            [this](int index) { m_settings.setColorScheme(allColorSchemeOptions[size_t(index)]); });
+    stack->addLayout(choiceStack(QStringLiteral("Farbschema"), m_colorScheme, group));
     return group;
 }
 
@@ -253,7 +206,7 @@ QWidget* SettingsView::makeFooter() {
 }
 
 QAbstractButton* SettingsView::colorSchemeButton(int index) const {
-    return m_colorScheme->button(index);
+    return m_colorScheme->segment(index);
 }
 
 void SettingsView::refresh() {
@@ -262,9 +215,9 @@ void SettingsView::refresh() {
     const QSignalBlocker schemeBlocker(m_colorScheme);
     const QSignalBlocker timeBlocker(m_timeRounding);
     const QSignalBlocker invoiceBlocker(m_invoiceRounding);
-    if (QAbstractButton* current = m_colorScheme->button(int(m_settings.colorScheme()))) {
-        current->setChecked(true);
-    }
+    const auto& schemes = allColorSchemeOptions;
+    const auto chosen = std::find(schemes.begin(), schemes.end(), m_settings.colorScheme());
+    m_colorScheme->setCurrentIndex(int(chosen - schemes.begin()));
     m_timeRounding->setCurrentIndex(m_timeRounding->findData(int(m_settings.timeRounding())));
     m_invoiceRounding->setCurrentIndex(
         m_invoiceRounding->findData(int(m_settings.invoiceRounding())));

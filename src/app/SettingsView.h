@@ -8,7 +8,7 @@
 class AppSettings;
 class ArchiveSheetView;
 class QAbstractButton;
-class QButtonGroup;
+class SegmentedPicker;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -58,7 +58,7 @@ private:
     AppSettings& m_settings;
     QScrollArea* m_scrollArea;
     SymbolButton* m_archiveButton = nullptr;
-    QButtonGroup* m_colorScheme = nullptr;
+    SegmentedPicker* m_colorScheme = nullptr;
     QComboBox* m_timeRounding = nullptr;
     QComboBox* m_invoiceRounding = nullptr;
     QList<SettingsSectionHeader*> m_headers;

@@ -30,9 +30,11 @@ void StateReport::setTray(bool available) {
 }
 
 void StateReport::write() {
-    const QRect g = m_popover->frameGeometry();
+    // Frameless, the popover is its own frame (Qt may remember an old one).
+    const QRect g =
+        m_popover->isStandaloneWindow() ? m_popover->frameGeometry() : m_popover->geometry();
     const QString text =
-        QStringLiteral("tray=%1\npopover=%2 %3 %4 %5 %6\nsection=%7\ntimers=%8\n")
+        QStringLiteral("tray=%1\npopover=%2 %3 %4 %5 %6\nsection=%7\ntimers=%8\nwindow=%9\n")
             .arg(m_tray < 0 ? QStringLiteral("unknown")
                             : (m_tray ? QStringLiteral("yes") : QStringLiteral("no")))
             .arg(m_popover->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"))
@@ -41,6 +43,8 @@ void StateReport::write() {
             .arg(g.width())
             .arg(g.height())
             .arg(m_content->selectedSection())
-            .arg(m_content->timeStore().activeEntries().size());
+            .arg(m_content->timeStore().activeEntries().size())
+            .arg(m_popover->isStandaloneWindow() ? QStringLiteral("standalone")
+                                                 : QStringLiteral("popover"));
     Files::writeAtomically(m_path, text.toUtf8(), nullptr);
 }

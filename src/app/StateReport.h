@@ -6,7 +6,7 @@ class ContentView;
 class Popover;
 
 // For the end-to-end test only: when PLUMEWARDEN_STATE_FILE names a file, a
-// few facts (tray, popover geometry, running timers) are written there
+// few facts (tray, popover geometry, running timers, window mode) are written there
 // whenever they change. Without the variable nothing is made.
 class StateReport : public QObject {
     Q_OBJECT

@@ -4,8 +4,32 @@
 #include "platform/Calendar.h"
 #include "platform/Clock.h"
 #include "platform/Console.h"
+#include "platform/FileNotices.h"
 #include "platform/Files.h"
 #include "platform/UserDefaults.h"
+
+#include <QFileInfo>
+
+namespace {
+
+UsageDataCodec& sharedCodec() {
+    static UsageDataCodec codec;
+    return codec;
+}
+
+// The days of the stored value that this process last decoded or wrote, by
+// the value's generation in its store.
+struct LastValue {
+    quint64 generation = 0;
+    QList<DailyAppUsage> days;
+};
+
+LastValue& lastValue() {
+    static LastValue value;
+    return value;
+}
+
+} // namespace
 
 double DailyAppUsage::totalDuration() const {
     const Date now = Clock::now();
@@ -41,7 +65,8 @@ AutoTrackingManager::AutoTrackingManager(FrontmostApplicationProvider& provider,
     : QObject(parent)
     , m_timer(this)
     , m_provider(provider)
-    , m_defaults(defaults ? *defaults : UserDefaults::standard()) {
+    , m_defaults(defaults ? *defaults : UserDefaults::standard())
+    , m_codec(sharedCodec()) {
     m_timer.setInterval(checkIntervalMs);
     connect(&m_timer, &QTimer::timeout, this, &AutoTrackingManager::updateCurrentSession);
     loadData();
@@ -134,17 +159,22 @@ void AutoTrackingManager::saveSession(AppUsageSession session) {
 }
 
 void AutoTrackingManager::loadData() {
-    if (const auto stored = m_defaults.data(dataKey)) {
+    const quint64 generation = m_defaults.generation(dataKey);
+    if (generation != 0 && generation == lastValue().generation) {
+        m_dailyUsageData = lastValue().days;
+    } else if (const auto stored = m_defaults.data(dataKey)) {
         QString error;
-        if (!m_codec.decode(*stored, &m_dailyUsageData, &error)) {
+        if (m_codec.decode(*stored, &m_dailyUsageData, &error)) {
+            lastValue() = {generation, m_dailyUsageData};
+        } else {
             Console::printLine(
                 QStringLiteral("Fehler beim Laden der automatischen Tracking-Daten: ") + error);
             m_dailyUsageData.clear();
-            m_unreadableValue = *stored;
+            reportUnreadableValue(*stored);
         }
     } else if (const auto text = m_defaults.string(dataKey)) {
         // Not data at all: nothing to read, but not ours to overwrite unseen.
-        m_unreadableValue = text->toUtf8();
+        reportUnreadableValue(text->toUtf8());
     }
     m_isTracking = m_defaults.boolValue(enabledKey);
     if (m_isTracking) {
@@ -153,9 +183,9 @@ void AutoTrackingManager::loadData() {
 }
 
 void AutoTrackingManager::saveData() {
-    QByteArray json;
+    UserDefaults::Pieces json;
     QString error;
-    if (!m_codec.encode(m_dailyUsageData, &json, &error)) {
+    if (!m_codec.encodePieces(m_dailyUsageData, &json, &error)) {
         Console::printLine(
             QStringLiteral("Fehler beim Speichern der automatischen Tracking-Daten: ") + error);
         return;
@@ -163,15 +193,28 @@ void AutoTrackingManager::saveData() {
     if (m_unreadableValue && !keepUnreadableValueAside()) {
         return; // replacing it now would lose it
     }
-    m_defaults.setData(dataKey, json);
+    m_defaults.setDataPieces(dataKey, std::move(json));
+    lastValue() = {m_defaults.generation(dataKey), m_dailyUsageData};
     m_defaults.setBool(enabledKey, m_isTracking);
+}
+
+void AutoTrackingManager::reportUnreadableValue(const QByteArray& value) {
+    m_unreadableValue = value;
+    if (m_defaults.folder().isEmpty()) {
+        return;
+    }
+    const QString path = m_defaults.folder() + QLatin1Char('/') + dataKey;
+    m_unreadableKeptAs =
+        FileNotices::instance().report(path, Files::unreadableCopyPath(path)).keptAs;
 }
 
 // Writes the stored value that could not be read beside the store's own
 // files, so the history it holds survives the save that replaces it.
 bool AutoTrackingManager::keepUnreadableValueAside() {
-    const QString target =
-        Files::unreadableCopyPath(m_defaults.folder() + QLatin1Char('/') + dataKey);
+    const QString path = m_defaults.folder() + QLatin1Char('/') + dataKey;
+    const QString target = m_unreadableKeptAs.isEmpty() || QFileInfo::exists(m_unreadableKeptAs)
+                               ? Files::unreadableCopyPath(path)
+                               : m_unreadableKeptAs;
     QString error = QStringLiteral("the store has no folder");
     if (m_defaults.folder().isEmpty() ||
         !Files::writeAtomically(target, *m_unreadableValue, &error)) {

@@ -49,6 +49,10 @@ struct DailyAppUsage {
 // session under the day it started and keeps every day in the user defaults.
 // changed() follows every operation that changed isTracking, dailyUsageData or
 // currentSession.
+//
+// A year of use is hundreds of megabytes of JSON: a change of application
+// encodes only the day it changed, and a manager made over the value that the
+// process last read or wrote takes the days from then instead of decoding again.
 class AutoTrackingManager : public QObject {
     Q_OBJECT
 public:
@@ -87,6 +91,7 @@ private:
     void loadData();
     void saveData();
     bool keepUnreadableValueAside();
+    void reportUnreadableValue(const QByteArray& value);
 
     bool m_isTracking = false;
     QList<DailyAppUsage> m_dailyUsageData;
@@ -96,7 +101,10 @@ private:
 
     FrontmostApplicationProvider& m_provider;
     UserDefaults& m_defaults;
-    UsageDataCodec m_codec;
-    // The stored value that could not be read, kept until it has been set aside.
+    // Shared by every manager of the process, with its icons and days' forms.
+    UsageDataCodec& m_codec;
+    // The stored value that could not be read, kept until it has been set aside
+    // under the name the user was told.
     std::optional<QByteArray> m_unreadableValue;
+    QString m_unreadableKeptAs;
 };

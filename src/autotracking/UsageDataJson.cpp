@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -101,6 +102,8 @@ void appendString(QByteArray& out, const QString& value) {
 } // namespace
 
 bool UsageDataCodec::decode(const QByteArray& json, QList<DailyAppUsage>* days, QString* error) {
+    // Days read from outside may differ from those encoded at the same position.
+    m_encodedDays.clear();
     Json::Document document;
     if (!document.parse(json, error)) {
         return false;
@@ -111,6 +114,16 @@ bool UsageDataCodec::decode(const QByteArray& json, QList<DailyAppUsage>* days, 
     // A year holds tens of thousands of copies of a few icons: each distinct
     // text is decoded once and its bytes shared.
     QHash<QByteArray, QByteArray> iconsByText;
+    // And of a few names: each is held once.
+    QHash<QString, QString> names;
+    const auto shared = [&names](QString name) {
+        const auto known = names.constFind(name);
+        if (known != names.cend()) {
+            return known.value();
+        }
+        names.insert(name, name);
+        return name;
+    };
 
     const auto readIcon = [&](Json::ObjectReader& object,
                               Json::Element element) -> std::optional<QByteArray> {
@@ -150,8 +163,8 @@ bool UsageDataCodec::decode(const QByteArray& json, QList<DailyAppUsage>* days, 
                            Json::ObjectReader fields(reader, sessionElement, sessionPath);
                            AppUsageSession session;
                            session.id = fields.uuid("id");
-                           session.appName = fields.string("appName");
-                           session.bundleIdentifier = fields.string("bundleIdentifier");
+                           session.appName = shared(fields.string("appName"));
+                           session.bundleIdentifier = shared(fields.string("bundleIdentifier"));
                            session.startTime = fields.date("startTime");
                            session.endTime = fields.optionalDate("endTime");
                            if (fields.ok()) {
@@ -162,6 +175,7 @@ bool UsageDataCodec::decode(const QByteArray& json, QList<DailyAppUsage>* days, 
                            }
                        });
         if (!reader.failed()) {
+            day.sessions.squeeze();
             result.append(std::move(day));
         }
     });
@@ -175,52 +189,121 @@ bool UsageDataCodec::decode(const QByteArray& json, QList<DailyAppUsage>* days, 
     return true;
 }
 
-bool UsageDataCodec::encode(const QList<DailyAppUsage>& days, QByteArray* json, QString* error) {
-    QByteArray out;
-    out.reserve(m_lastSize + 64 * 1024);
-    out.append('[');
-    for (qsizetype d = 0; d < days.size(); ++d) {
-        const DailyAppUsage& day = days[d];
-        if (d > 0) {
-            out.append(',');
+// Text goes into one buffer; shared bytes (an icon's Base64 text) either join
+// it or, when pieces are asked for, become pieces of their own between the
+// texts around them.
+struct UsageDataCodec::Output {
+    QByteArray text;
+    QList<QByteArray>* pieces = nullptr;
+
+    void appendShared(const QByteArray& bytes) {
+        if (!pieces) {
+            text.append(bytes);
+            return;
         }
-        out.append("{\"id\":");
-        appendUuid(out, day.id);
-        out.append(",\"date\":");
-        if (!appendNumber(out, day.date.secondsSinceReferenceDate, error)) {
+        flush();
+        pieces->append(bytes);
+    }
+    void flush() {
+        if (pieces && !text.isEmpty()) {
+            text.squeeze(); // a year holds hundreds of thousands of these
+            pieces->append(std::exchange(text, QByteArray()));
+        }
+    }
+};
+
+// A day's object, after a comma unless it is the first.
+bool UsageDataCodec::encodeDay(const DailyAppUsage& day, bool first, Output& out,
+                               QString* error) const {
+    QByteArray& text = out.text;
+    text.append(first ? "{\"id\":" : ",{\"id\":");
+    appendUuid(text, day.id);
+    text.append(",\"date\":");
+    if (!appendNumber(text, day.date.secondsSinceReferenceDate, error)) {
+        return false;
+    }
+    text.append(",\"sessions\":[");
+    for (qsizetype s = 0; s < day.sessions.size(); ++s) {
+        const AppUsageSession& session = day.sessions[s];
+        text.append(s > 0 ? ",{\"id\":" : "{\"id\":");
+        appendUuid(text, session.id);
+        text.append(",\"appName\":");
+        appendString(text, session.appName);
+        text.append(",\"bundleIdentifier\":");
+        appendString(text, session.bundleIdentifier);
+        text.append(",\"startTime\":");
+        if (!appendNumber(text, session.startTime.secondsSinceReferenceDate, error)) {
             return false;
         }
-        out.append(",\"sessions\":[");
-        for (qsizetype s = 0; s < day.sessions.size(); ++s) {
-            const AppUsageSession& session = day.sessions[s];
-            out.append(s > 0 ? ",{\"id\":" : "{\"id\":");
-            appendUuid(out, session.id);
-            out.append(",\"appName\":");
-            appendString(out, session.appName);
-            out.append(",\"bundleIdentifier\":");
-            appendString(out, session.bundleIdentifier);
-            out.append(",\"startTime\":");
-            if (!appendNumber(out, session.startTime.secondsSinceReferenceDate, error)) {
+        if (session.endTime) {
+            text.append(",\"endTime\":");
+            if (!appendNumber(text, session.endTime->secondsSinceReferenceDate, error)) {
                 return false;
             }
-            if (session.endTime) {
-                out.append(",\"endTime\":");
-                if (!appendNumber(out, session.endTime->secondsSinceReferenceDate, error)) {
-                    return false;
-                }
-            }
-            if (session.iconData) {
-                out.append(",\"iconData\":\"");
-                out.append(base64Of(*session.iconData));
-                out.append('"');
-            }
-            out.append('}');
         }
-        out.append("]}");
+        if (session.iconData) {
+            text.append(",\"iconData\":\"");
+            out.appendShared(base64Of(*session.iconData));
+            text.append('"');
+        }
+        text.append('}');
     }
-    out.append(']');
-    m_lastSize = out.size();
-    *json = std::move(out);
+    text.append("]}");
+    return true;
+}
+
+bool UsageDataCodec::encode(const QList<DailyAppUsage>& days, QByteArray* json, QString* error) {
+    Output out;
+    out.text.reserve(m_lastSize + 64 * 1024);
+    out.text.append('[');
+    for (qsizetype d = 0; d < days.size(); ++d) {
+        if (!encodeDay(days[d], d == 0, out, error)) {
+            return false;
+        }
+    }
+    out.text.append(']');
+    m_lastSize = out.text.size();
+    *json = std::move(out.text);
+    return true;
+}
+
+bool UsageDataCodec::isUnchanged(const EncodedDay& encoded, const DailyAppUsage& day) {
+    return encoded.sessionCount == day.sessions.size() && encoded.id == day.id &&
+           encoded.date == day.date &&
+           encoded.lastSession == (day.sessions.isEmpty() ? QUuid() : day.sessions.last().id);
+}
+
+bool UsageDataCodec::encodePieces(const QList<DailyAppUsage>& days,
+                                  QList<QList<QByteArray>>* pieces, QString* error) {
+    static const QList<QByteArray> open = {QByteArrayLiteral("[")};
+    static const QList<QByteArray> close = {QByteArrayLiteral("]")};
+    m_encodedDays.resize(days.size());
+    for (qsizetype d = 0; d < days.size(); ++d) {
+        const DailyAppUsage& day = days[d];
+        EncodedDay& encoded = m_encodedDays[d];
+        if (!isUnchanged(encoded, day)) {
+            encoded = EncodedDay();
+            Output out;
+            out.pieces = &encoded.pieces;
+            if (!encodeDay(day, d == 0, out, error)) {
+                encoded = EncodedDay();
+                return false;
+            }
+            out.flush();
+            encoded.id = day.id;
+            encoded.date = day.date;
+            encoded.sessionCount = day.sessions.size();
+            encoded.lastSession = day.sessions.isEmpty() ? QUuid() : day.sessions.last().id;
+        }
+    }
+    QList<QList<QByteArray>> result;
+    result.reserve(days.size() + 2);
+    result.append(open);
+    for (const EncodedDay& encoded : std::as_const(m_encodedDays)) {
+        result.append(encoded.pieces);
+    }
+    result.append(close);
+    *pieces = std::move(result);
     return true;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/Date.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QUuid>
 
 struct DailyAppUsage;
 
@@ -14,13 +17,21 @@ struct DailyAppUsage;
 //
 // The whole history is written on every change of application and every
 // session carries its own icon, so the codec keeps what never changes: icons
-// with equal bytes share one buffer in memory, and the Base64 text of each
-// such buffer is made once.
+// with equal bytes share one buffer in memory, the Base64 text of each such
+// buffer is made once, and encodePieces() keeps each day's form until the day
+// changes.
 class UsageDataCodec {
 public:
     bool decode(const QByteArray& json, QList<DailyAppUsage>* days, QString* error);
     // False with an error text when a number is not finite.
     bool encode(const QList<DailyAppUsage>& days, QByteArray* json, QString* error);
+    // The same value in pieces whose concatenation is what encode() gives, one
+    // group per day between the brackets; an icon's Base64 text is a piece of
+    // its own, shared with the pool. A day whose id, date, number of sessions
+    // and last session are those of the last call at its position keeps the
+    // group made then: filed sessions never change, they are only added.
+    bool encodePieces(const QList<DailyAppUsage>& days, QList<QList<QByteArray>>* pieces,
+                      QString* error);
 
     // The shared buffer holding these bytes (the bytes themselves when the
     // pool is full).
@@ -31,7 +42,19 @@ public:
     static constexpr qsizetype maxPooledIcons = 4096;
 
 private:
+    struct Output;
+    bool encodeDay(const DailyAppUsage& day, bool first, Output& out, QString* error) const;
     QByteArray base64Of(const QByteArray& icon) const;
+
+    struct EncodedDay {
+        QUuid id;
+        Date date;
+        qsizetype sessionCount = -1;
+        QUuid lastSession;
+        QList<QByteArray> pieces;
+    };
+    static bool isUnchanged(const EncodedDay& encoded, const DailyAppUsage& day);
+    QList<EncodedDay> m_encodedDays;
 
     struct Pooled {
         qsizetype size = 0;

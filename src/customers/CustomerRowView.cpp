@@ -182,12 +182,7 @@ void CustomerRowView::paintEvent(QPaintEvent*) {
     QColor fill = CustomStyles::withOpacity(CustomStyles::color(this, SystemColor::textBackground),
                                             isDown() ? 0.6 : 0.3);
     painter.fillPath(background, fill);
-    if (hasFocus()) {
-        painter.setPen(QPen(
-            CustomStyles::withOpacity(CustomStyles::color(this, SystemColor::accent), 0.6), 2));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), cornerRadius - 1,
-                                cornerRadius - 1);
-    }
+    CustomStyles::drawFocusRing(painter, this, QRectF(rect()), cornerRadius - 1, 2);
 
     const qreal dpr = devicePixelRatioF();
     const QColor primary = CustomStyles::color(this, SystemColor::primary);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "customers/CustomerEditView.h"
 #include "store/Customer.h"
 #include "ui/Sheet.h"
 
@@ -8,7 +9,6 @@
 #include <QUuid>
 
 class CustomerCardColumn;
-class CustomerEditView;
 class CustomerRowView;
 class ProminentButton;
 class QPushButton;

@@ -230,7 +230,9 @@ void LogoTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     drawName(painter, nameRect, index.data(Qt::DisplayRole).toString(),
              option.palette.color(QPalette::Text));
     painter->setClipping(false);
-    if (option.state & QStyle::State_HasFocus) {
+    // As Qt's own views: only once the keyboard moved the focus.
+    if ((option.state & QStyle::State_HasFocus) &&
+        (option.state & QStyle::State_KeyboardFocusChange)) {
         QPen pen(option.palette.color(QPalette::Highlight), 1.5);
         painter->setPen(pen);
         painter->setBrush(Qt::NoBrush);

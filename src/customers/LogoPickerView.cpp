@@ -2,6 +2,7 @@
 
 #include "customers/LogoPickerTiles.h"
 #include "ui/CustomStyles.h"
+#include "ui/OneLineLabel.h"
 
 #include <QApplication>
 #include <QDir>
@@ -77,28 +78,6 @@ public:
 
 } // namespace
 
-// A one-line label that shortens its text in the middle when it does not fit.
-class ElidedLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    void setFullText(const QString& text) {
-        m_fullText = text;
-        setToolTip(text);
-        updateText();
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QLabel::resizeEvent(event);
-        updateText();
-    }
-    QSize minimumSizeHint() const override { return QSize(40, QLabel::minimumSizeHint().height()); }
-
-private:
-    void updateText() { setText(fontMetrics().elidedText(m_fullText, Qt::ElideMiddle, width())); }
-    QString m_fullText;
-};
-
 LogoPickerView::LogoPickerView(Delivery onImageSelected, QWidget* parent)
     : QWidget(parent)
     , m_onImageSelected(std::move(onImageSelected))
@@ -127,7 +106,7 @@ void LogoPickerView::buildUi() {
     m_upButton->setToolTip(QStringLiteral("Übergeordneter Ordner"));
     m_upButton->setAccessibleName(m_upButton->toolTip());
     connect(m_upButton, &QPushButton::clicked, this, &LogoPickerView::navigateUp);
-    m_folderName = new ElidedLabel(header);
+    m_folderName = new OneLineLabel(header, Qt::ElideMiddle);
     CustomStyles::setTextStyle(m_folderName, CustomStyles::TextStyle::headline);
     m_folderName->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* headerCancel = new QPushButton(QStringLiteral("Abbrechen"), header);
@@ -323,7 +302,9 @@ void LogoPickerView::confirm() {
 void LogoPickerView::refresh() {
     m_upButton->setEnabled(!isRootDirectory(m_currentPath));
     const QString name = QFileInfo(m_currentPath).fileName();
-    m_folderName->setFullText(name.isEmpty() ? m_currentPath : name);
+    const QString folderName = name.isEmpty() ? m_currentPath : name;
+    m_folderName->setText(folderName);
+    m_folderName->setToolTip(folderName);
     m_middle->setCurrentIndex(m_isLoading ? 0 : 1);
     m_model->setSelectedPath(selectedImagePath());
 

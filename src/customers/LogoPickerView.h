@@ -14,7 +14,7 @@ class QListView;
 class QPushButton;
 class QStackedWidget;
 class LogoTileModel;
-class ElidedLabel;
+class OneLineLabel;
 
 // The in-app image browser that picks the logo: one folder at a time as a grid
 // of tiles, folders first, then image files. The confirmed image is reduced to
@@ -110,7 +110,7 @@ private:
     quint64 m_listingGeneration = 0;
 
     QPushButton* m_upButton = nullptr;
-    ElidedLabel* m_folderName = nullptr;
+    OneLineLabel* m_folderName = nullptr;
     QStackedWidget* m_middle = nullptr;
     QListView* m_grid = nullptr;
     LogoTileModel* m_model = nullptr;

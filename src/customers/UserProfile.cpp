@@ -1,10 +1,12 @@
 #include "customers/UserProfile.h"
 
+#include "platform/AtomicFileWriter.h"
 #include "platform/Console.h"
 #include "platform/Json.h"
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
@@ -95,12 +97,15 @@ UserProfile::UserProfile() {
     if (logoPath.isEmpty()) {
         print(QStringLiteral("Fehler beim Laden des Logos: ") + error);
         logoUnreadable = true;
-    } else if (QFileInfo::exists(logoPath)) {
-        if (const auto bytes = Files::readAll(logoPath, &error)) {
-            m_logoData = *bytes;
-        } else {
-            print(QStringLiteral("Fehler beim Laden des Logos: ") + error);
-            logoUnreadable = true;
+    } else {
+        AtomicFileWriter::removeLeftovers(logoPath);
+        if (QFileInfo::exists(logoPath)) {
+            if (const auto bytes = Files::readAll(logoPath, &error)) {
+                m_logoData = *bytes;
+            } else {
+                print(QStringLiteral("Fehler beim Laden des Logos: ") + error);
+                logoUnreadable = true;
+            }
         }
     }
     if (logoUnreadable) {
@@ -114,7 +119,11 @@ UserProfile::UserProfile() {
 }
 
 UserProfile::~UserProfile() {
-    delete m_logoPickerWindow.data();
+    // A window may only go while the application object exists; the app
+    // closes its windows before that, so here one is left only without it.
+    if (QCoreApplication::instance()) {
+        delete m_logoPickerWindow.data();
+    }
 }
 
 void UserProfile::assign(QString& field, const QString& value) {
@@ -239,7 +248,12 @@ void UserProfile::saveProfileData() {
         print(QStringLiteral("Error saving profile data: ") + encoder.error());
         return;
     }
-    m_unreadableProfile.beforeReplacing(path);
+    // An unreadable file that could not be set aside must not be replaced.
+    if (!m_unreadableProfile.beforeReplacing(path)) {
+        print(QStringLiteral("Error saving profile data: the unreadable file %1 was kept in place")
+                  .arg(path));
+        return;
+    }
     if (!Files::writeAtomically(path, encoder.bytes(), &error)) {
         print(QStringLiteral("Error saving profile data: ") + error);
         return;
@@ -257,6 +271,7 @@ void UserProfile::loadProfileData() {
         print(QStringLiteral("Error loading profile data: ") + error);
         return;
     }
+    AtomicFileWriter::removeLeftovers(path);
     if (!QFileInfo::exists(path)) {
         return;
     }
@@ -264,7 +279,7 @@ void UserProfile::loadProfileData() {
     Json::Document document;
     if (!bytes || !document.parse(*bytes, &error)) {
         print(QStringLiteral("Error loading profile data: ") + error);
-        m_unreadableProfile.markUnreadable();
+        m_unreadableProfile.reportUnreadable(path);
         return;
     }
     Json::Reader reader;
@@ -291,7 +306,7 @@ void UserProfile::loadProfileData() {
     const double logoHeight = object.number("logoHeight");
     if (!object.ok()) {
         print(QStringLiteral("Error loading profile data: ") + reader.error());
-        m_unreadableProfile.markUnreadable();
+        m_unreadableProfile.reportUnreadable(path);
         return;
     }
     m_companyName = companyName;

@@ -78,6 +78,13 @@ void BarChartView::setValueFormat(ValueFormat format) {
     update();
 }
 
+void BarChartView::setValueSteps(QList<int> steps, int perUnit) {
+    m_steps = std::move(steps);
+    m_perUnit = std::max(1, perUnit);
+    recomputeMarks();
+    update();
+}
+
 void BarChartView::setValueAxisSide(AxisSide side) {
     m_side = side;
     update();
@@ -91,7 +98,8 @@ QStringList BarChartView::valueAxisLabels() const {
     return m_markLabels;
 }
 
-QList<double> BarChartView::marksFor(const QList<double>& values) {
+QList<double> BarChartView::marksFor(const QList<double>& values, const QList<int>& steps,
+                                     int perUnit) {
     double low = 0;
     double high = 0;
     for (double value : values) {
@@ -107,6 +115,18 @@ QList<double> BarChartView::marksFor(const QList<double>& values) {
     const double raw = (high - low) / 4;
     if (!std::isfinite(raw)) {
         return {low, high};
+    }
+    for (int parts : steps) {
+        if (double(parts) / perUnit >= raw * (1 - 1e-12)) {
+            // Counted in parts and divided once: 45/60 is exactly what 45 minutes say.
+            const qint64 first = qint64(std::floor(low * perUnit / parts + 1e-9));
+            const qint64 last = qint64(std::ceil(high * perUnit / parts - 1e-9));
+            QList<double> marks;
+            for (qint64 i = first; i <= last; ++i) {
+                marks.append(double(i * parts) / perUnit);
+            }
+            return marks;
+        }
     }
     const int exponent = int(std::floor(std::log10(raw)));
     double multiple = 10;
@@ -132,7 +152,7 @@ void BarChartView::recomputeMarks() {
     for (const Bar& bar : m_bars) {
         values.append(bar.value);
     }
-    m_marks = marksFor(values);
+    m_marks = marksFor(values, m_steps, m_perUnit);
     m_markLabels.clear();
     const int decimals = decimalsFor(m_marks);
     const QLocale german(QLocale::German, QLocale::Germany);

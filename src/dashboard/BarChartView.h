@@ -31,6 +31,10 @@ public:
     const QList<Bar>& bars() const { return m_bars; }
     // The text of a value-axis mark; by default the number in de_DE.
     void setValueFormat(ValueFormat format);
+    // Steps of the value axis below one unit, as counts of 1/perUnit (minutes
+    // of an hour: {1, 2, 5, 10, 15, 30} and 60), so that marks fall on what
+    // their labels can say; from one unit on, the decimal steps.
+    void setValueSteps(QList<int> steps, int perUnit);
     void setValueAxisSide(AxisSide side);
 
     // The marks of the value axis, lowest first, and their labels.
@@ -43,9 +47,11 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-    // Evenly spaced marks of 1, 2, 2.5 or 5 times a power of ten that span 0
-    // and every value; 0 to 1 when all are 0.
-    static QList<double> marksFor(const QList<double>& values);
+    // Evenly spaced marks that span 0 and every value, about four steps: the
+    // smallest of `steps` / perUnit that is large enough, else 1, 2, 2.5 or 5
+    // times a power of ten; 0 to 1 when all are 0.
+    static QList<double> marksFor(const QList<double>& values, const QList<int>& steps = {},
+                                  int perUnit = 1);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -62,5 +68,7 @@ private:
     QList<double> m_marks;
     QStringList m_markLabels;
     ValueFormat m_format;
+    QList<int> m_steps;
+    int m_perUnit = 1;
     AxisSide m_side = AxisSide::trailing;
 };

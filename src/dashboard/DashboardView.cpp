@@ -239,6 +239,11 @@ QWidget* DashboardView::makeWorkTimeContent() {
     return content;
 }
 
+void DashboardView::configureHoursAxis(BarChartView& chart) {
+    chart.setValueFormat(&DashboardFigures::formatHoursForAxis);
+    chart.setValueSteps({1, 2, 5, 10, 15, 30}, 60);
+}
+
 QWidget* DashboardView::makeWeekContent() {
     auto* content = new QWidget;
     QVBoxLayout* stack = columnIn(content, 8);
@@ -247,7 +252,7 @@ QWidget* DashboardView::makeWeekContent() {
     m_weekChart = new BarChartView(Tint::blue, content);
     m_weekChart->setFixedHeight(200);
     m_weekChart->setValueAxisSide(BarChartView::AxisSide::leading);
-    m_weekChart->setValueFormat(&DashboardFigures::formatHoursForAxis);
+    configureHoursAxis(*m_weekChart);
     m_weekChart->setAccessibleName(QStringLiteral("Wochenübersicht"));
     stack->addWidget(m_weekChart);
 

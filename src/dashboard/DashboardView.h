@@ -30,6 +30,10 @@ public:
     explicit DashboardView(TimeTrackingStore& timeStore, QWidget* parent = nullptr);
     ~DashboardView() override;
 
+    // The week chart's value axis: hours labelled by formatHoursForAxis, in
+    // whole minutes below an hour.
+    static void configureHoursAxis(BarChartView& chart);
+
     // Recomputes every figure at the clock's now and updates the screen in
     // place; rows are made anew only when the timers or projects shown change.
     void refresh();

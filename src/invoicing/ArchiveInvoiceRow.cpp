@@ -198,13 +198,7 @@ void ArchiveInvoiceRow::paintEvent(QPaintEvent*) {
     const QColor secondary = CustomStyles::color(this, SystemColor::secondary);
     painter.drawPixmap(width() - chevronSize - gap, (head - chevronSize) / 2,
                        Icons::pixmap(chevronSymbol(), secondary, chevronSize, devicePixelRatioF()));
-    if (hasFocus()) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(
-            CustomStyles::withOpacity(CustomStyles::color(this, SystemColor::accent), 0.6), 1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(0, 0, width(), head).adjusted(1, 1, -1, -1), 4, 4);
-    }
+    CustomStyles::drawFocusRing(painter, this, QRectF(0, 0, width(), head), 4);
 }
 
 bool ArchiveInvoiceRow::hitButton(const QPoint& position) const {

@@ -55,7 +55,9 @@ public:
         painter->drawPixmap(trash.left() + (trash.width() - symbol) / 2,
                             trash.top() + (trash.height() - symbol) / 2,
                             Icons::pixmap(QStringLiteral("trash"), red, symbol, dpr));
-        if (option.state & QStyle::State_HasFocus) {
+        // As Qt's own views: only once the keyboard moved the focus.
+        if ((option.state & QStyle::State_HasFocus) &&
+            (option.state & QStyle::State_KeyboardFocusChange)) {
             QPen pen(CustomStyles::color(option.palette, SystemColor::accent), 1.5);
             painter->save();
             painter->setRenderHint(QPainter::Antialiasing);
@@ -309,8 +311,8 @@ InvoiceEntriesCard::InvoiceEntriesCard(QWidget* parent)
     m_headings << heading(QString(), Columns::check, Qt::AlignHCenter, this)
                << heading(QStringLiteral("Datum"), Columns::date, Qt::AlignLeft, this)
                << heading(QStringLiteral("Beschreibung"), 0, Qt::AlignLeft, this)
-               << heading(QStringLiteral("Dauer"), Columns::duration, Qt::AlignRight, this)
-               << heading(QStringLiteral("Betrag"), Columns::amount, Qt::AlignRight, this);
+               << heading(QStringLiteral("Dauer"), Columns::duration(), Qt::AlignRight, this)
+               << heading(QStringLiteral("Betrag"), Columns::amount(), Qt::AlignRight, this);
     m_amountHeading = m_headings.last();
     for (QLabel* label : m_headings) {
         headings->addWidget(label, label->text() == QLatin1String("Beschreibung") ? 1 : 0);

@@ -15,7 +15,24 @@ namespace Columns = InvoiceEntryColumns;
 
 namespace {
 constexpr int indicatorSize = 16;
+
+int widthFor(const QString& longest) {
+    const QFontMetrics metrics(CustomStyles::font(TextStyle::body));
+    return qMax(80, metrics.horizontalAdvance(longest) + 2);
+}
 } // namespace
+
+// Measured at each use: the unit words follow the user's language.
+int InvoiceEntryColumns::duration() {
+    return widthFor(Formatting::durationInUnits(999 * 3600.0 + 59 * 60.0,
+                                                Formatting::Units::HoursMinutes,
+                                                Formatting::UnitsStyle::Abbreviated, false)
+                        .value_or(QString()));
+}
+
+int InvoiceEntryColumns::amount() {
+    return widthFor(Formatting::currency(99999.99));
+}
 
 QColor invoicedColor(bool dark) {
     return dark ? QColor(0x30, 0xd1, 0x58) : QColor(0x34, 0xc7, 0x59);
@@ -65,11 +82,12 @@ InvoiceEntryRowView::Geometry InvoiceEntryRowView::geometry(const QRect& row, bo
     x += Columns::date + Columns::spacing;
     int right = inner.right() + 1;
     if (hasRate) {
-        g.amount = QRect(right - Columns::amount, inner.top(), Columns::amount, inner.height());
-        right -= Columns::amount + Columns::spacing;
+        g.amount = QRect(right - Columns::amount(), inner.top(), Columns::amount(), inner.height());
+        right -= Columns::amount() + Columns::spacing;
     }
-    g.duration = QRect(right - Columns::duration, inner.top(), Columns::duration, inner.height());
-    right -= Columns::duration + Columns::spacing;
+    g.duration =
+        QRect(right - Columns::duration(), inner.top(), Columns::duration(), inner.height());
+    right -= Columns::duration() + Columns::spacing;
     g.description = QRect(x, inner.top(), qMax(0, right - x), inner.height());
     return g;
 }

@@ -18,9 +18,12 @@ constexpr int inset = 8;   // around a row's content
 constexpr int spacing = 8; // between columns
 constexpr int check = 30;
 constexpr int date = 90;
-constexpr int duration = 80;
-constexpr int amount = 80;
 constexpr int trash = 24; // the delete button after each row
+// At least 80 pixels, and as wide as long texts need in the row's font: a
+// duration of hundreds of hours in the user's unit words, an amount of tens of
+// thousands of euros.
+int duration();
+int amount();
 } // namespace InvoiceEntryColumns
 
 // One row of the billing list: checkbox, date, task, duration and, when the

@@ -7,6 +7,11 @@ namespace {
 // QDateTime keeps whole milliseconds; carry the rest over so nothing is lost.
 double belowMillisecond(Date date) {
     const double ms = date.unixSeconds() * 1000.0;
+    // Beyond the limit the conversion saturated and there is nothing to carry
+    // (and a huge value times 1000 may not even be finite).
+    if (!(std::fabs(ms) < Date::dateTimeLimitMilliseconds)) {
+        return 0;
+    }
     return (ms - std::floor(ms)) / 1000.0;
 }
 

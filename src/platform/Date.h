@@ -12,7 +12,8 @@ struct Date {
     static constexpr double referenceToUnixOffset = 978307200.0;
 
     constexpr Date() = default;
-    constexpr explicit Date(double seconds) : secondsSinceReferenceDate(seconds) {}
+    constexpr explicit Date(double seconds)
+        : secondsSinceReferenceDate(seconds) {}
 
     static Date fromUnixSeconds(double unixSeconds) {
         return Date(unixSeconds - referenceToUnixOffset);
@@ -21,8 +22,14 @@ struct Date {
         return fromUnixSeconds(double(dateTime.toMSecsSinceEpoch()) / 1000.0);
     }
 
+    // Conversions to QDateTime saturate at ±10^11 days from 1970 (about ±273 million
+    // years): inside the ±292 million years QDateTime's 64-bit milliseconds hold,
+    // with room for local time and calendar arithmetic on the result. The stored
+    // seconds are never changed by this.
+    static constexpr double dateTimeLimitMilliseconds = 8.64e18;
+
     double unixSeconds() const { return secondsSinceReferenceDate + referenceToUnixOffset; }
-    // Local time; millisecond precision is all QDateTime keeps.
+    // Local time; millisecond precision is all QDateTime keeps. Invalid for NaN.
     QDateTime toDateTime() const;
 
     Date addingSeconds(double seconds) const { return Date(secondsSinceReferenceDate + seconds); }

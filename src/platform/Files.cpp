@@ -2,12 +2,17 @@
 
 #include "platform/AtomicFileWriter.h"
 #include "platform/Console.h"
+#include "platform/FileNotices.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Files {
 
@@ -20,12 +25,44 @@ bool writeAtomically(const QString& path, const QByteArray& bytes, QString* erro
     return ok;
 }
 
-std::optional<QByteArray> readAll(const QString& path, QString* error, qsizetype padding) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+// Opens without waiting (a FIFO has no writer) and checks what was opened, not
+// what the name pointed to a moment before.
+bool openRegularFile(QFile& file, const QString& path, QString* error) {
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (error) {
+            *error = qt_error_string(errno);
+        }
+        return false;
+    }
+    struct stat info = {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        if (error) {
+            *error = QStringLiteral("The file is not a regular file (a folder, FIFO, socket or "
+                                    "device), so it is neither read nor replaced.");
+        }
+        return false;
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         if (error) {
             *error = file.errorString();
         }
+        return false;
+    }
+    return true;
+}
+
+bool isSpecialFile(const QString& path) {
+    struct stat info = {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
+std::optional<QByteArray> readAll(const QString& path, QString* error, qsizetype padding) {
+    QFile file;
+    if (!openRegularFile(file, path, error)) {
         return std::nullopt;
     }
     const qint64 size = file.size();
@@ -78,8 +115,11 @@ QString unreadableCopyPath(const QString& path) {
     return target;
 }
 
-QString setAside(const QString& path) {
-    const QString target = unreadableCopyPath(path);
+QString setAside(const QString& path, const QString& preferred) {
+    const QString target =
+        preferred.isEmpty() || QFileInfo::exists(preferred) || QFileInfo(preferred).isSymLink()
+            ? unreadableCopyPath(path)
+            : preferred;
     if (!QFile::rename(path, target)) {
         Console::printLine(QStringLiteral("Could not keep unreadable file %1 aside").arg(path));
         return {};
@@ -88,14 +128,25 @@ QString setAside(const QString& path) {
     return target;
 }
 
-void UnreadableFile::beforeReplacing(const QString& path) {
-    if (!m_unreadable) {
+void UnreadableFile::reportUnreadable(const QString& path) {
+    if (isSpecialFile(path)) {
+        // The writer refuses to replace it, so it stays as it is.
+        FileNotices::instance().report(path, QString());
         return;
     }
-    m_unreadable = false;
-    if (QFileInfo::exists(path)) {
-        setAside(path);
+    m_unreadable = true;
+    m_keptAs = FileNotices::instance().report(path, unreadableCopyPath(path)).keptAs;
+}
+
+bool UnreadableFile::beforeReplacing(const QString& path) {
+    if (!m_unreadable) {
+        return true;
     }
+    if (QFileInfo::exists(path) && setAside(path, m_keptAs).isEmpty()) {
+        return false;
+    }
+    m_unreadable = false;
+    return true;
 }
 
 } // namespace Files

@@ -11,22 +11,6 @@ namespace {
 
 const char hexDigits[] = "0123456789ABCDEF";
 
-// Hexadecimal digit values; 0x80 marks a character that is none.
-constexpr auto hexTable = [] {
-    std::array<unsigned char, 256> table{};
-    for (auto& value : table) {
-        value = 0x80;
-    }
-    for (int c = '0'; c <= '9'; ++c) {
-        table[size_t(c)] = (unsigned char)(c - '0');
-    }
-    for (int c = 'A'; c <= 'F'; ++c) {
-        table[size_t(c)] = (unsigned char)(c - 'A' + 10);
-        table[size_t(c - 'A' + 'a')] = (unsigned char)(c - 'A' + 10);
-    }
-    return table;
-}();
-
 // The two hexadecimal digits of every byte.
 constexpr auto hexPairs = [] {
     std::array<std::array<char, 2>, 256> table{};
@@ -36,8 +20,13 @@ constexpr auto hexPairs = [] {
     return table;
 }();
 
-// Where the 16 byte pairs sit in the 36-character form.
-constexpr int uuidDigitPositions[16] = {0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
+// The low `bytes` bytes of `value` as hexadecimal digits, the highest first.
+template <int bytes> void writeHexBytes(uint64_t value, char* out) {
+#pragma GCC unroll 8
+    for (int i = 0; i < bytes; ++i) {
+        std::memcpy(out + 2 * i, hexPairs[(value >> (8 * (bytes - 1 - i))) & 0xFF].data(), 2);
+    }
+}
 
 QString typeName(simdjson::dom::element_type type) {
     switch (type) {
@@ -74,26 +63,19 @@ bool isNumber(simdjson::dom::element_type type) {
 } // namespace
 
 void writeUuidChars(const QUuid& id, char* out) {
-    const unsigned char raw[16] = {(unsigned char)(id.data1 >> 24),
-                                   (unsigned char)(id.data1 >> 16),
-                                   (unsigned char)(id.data1 >> 8),
-                                   (unsigned char)id.data1,
-                                   (unsigned char)(id.data2 >> 8),
-                                   (unsigned char)id.data2,
-                                   (unsigned char)(id.data3 >> 8),
-                                   (unsigned char)id.data3,
-                                   id.data4[0],
-                                   id.data4[1],
-                                   id.data4[2],
-                                   id.data4[3],
-                                   id.data4[4],
-                                   id.data4[5],
-                                   id.data4[6],
-                                   id.data4[7]};
-    for (int i = 0; i < 16; ++i) {
-        std::memcpy(out + uuidDigitPositions[i], hexPairs[raw[i]].data(), 2);
+    uint64_t last = 0; // the 8 bytes of the last two groups
+    for (const uchar byte : id.data4) {
+        last = last << 8 | byte;
     }
-    out[8] = out[13] = out[18] = out[23] = '-';
+    writeHexBytes<4>(id.data1, out);
+    out[8] = '-';
+    writeHexBytes<2>(id.data2, out + 9);
+    out[13] = '-';
+    writeHexBytes<2>(id.data3, out + 14);
+    out[18] = '-';
+    writeHexBytes<2>(last >> 48, out + 19);
+    out[23] = '-';
+    writeHexBytes<6>(last, out + 24);
 }
 
 QString uuidText(const QUuid& id) {
@@ -102,31 +84,69 @@ QString uuidText(const QUuid& id) {
     return QString::fromLatin1(out, 36);
 }
 
+namespace {
+
+// Hexadecimal digit values; 0x80 marks a character that is none.
+constexpr auto hexTable = [] {
+    std::array<unsigned char, 256> table{};
+    for (auto& value : table) {
+        value = 0x80;
+    }
+    for (int c = '0'; c <= '9'; ++c) {
+        table[size_t(c)] = (unsigned char)(c - '0');
+    }
+    for (int c = 'A'; c <= 'F'; ++c) {
+        table[size_t(c)] = (unsigned char)(c - 'A' + 10);
+        table[size_t(c - 'A' + 'a')] = (unsigned char)(c - 'A' + 10);
+    }
+    return table;
+}();
+
+// The value of `count` digits at `text`; their table entries are gathered in
+// `seen`, so that one test at the end finds any that is no digit.
+template <int count> uint64_t hexValue(const char* text, unsigned& seen) {
+    uint64_t value = 0;
+#pragma GCC unroll 16
+    for (int i = 0; i < count; ++i) {
+        const unsigned digit = hexTable[(unsigned char)text[i]];
+        seen |= digit;
+        value |= uint64_t(digit) << (4 * (count - 1 - i));
+    }
+    return value;
+}
+
+} // namespace
+
 std::optional<QUuid> parseUuid(std::string_view text) {
+    // 8-4-4-4-12 digits: the first three groups make the high 64 bits.
     if (text.size() != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' ||
         text[23] != '-') {
         return std::nullopt;
     }
-    unsigned char raw[16];
-    unsigned char invalid = 0;
-    for (int i = 0; i < 16; ++i) {
-        const size_t at = size_t(uuidDigitPositions[i]);
-        const unsigned char high = hexTable[(unsigned char)text[at]];
-        const unsigned char low = hexTable[(unsigned char)text[at + 1]];
-        invalid |= high | low;
-        raw[i] = (unsigned char)((high << 4) | (low & 0xF));
-    }
-    if (invalid & 0x80) {
+    const char* p = text.data();
+    unsigned seen = 0;
+    const uint64_t high =
+        hexValue<8>(p, seen) << 32 | hexValue<4>(p + 9, seen) << 16 | hexValue<4>(p + 14, seen);
+    const uint64_t low = hexValue<4>(p + 19, seen) << 48 | hexValue<12>(p + 24, seen);
+    if (seen & 0x80) {
         return std::nullopt;
     }
-    return QUuid(uint(raw[0]) << 24 | uint(raw[1]) << 16 | uint(raw[2]) << 8 | uint(raw[3]),
-                 ushort(raw[4] << 8 | raw[5]), ushort(raw[6] << 8 | raw[7]), raw[8], raw[9],
-                 raw[10], raw[11], raw[12], raw[13], raw[14], raw[15]);
+    return QUuid(uint(high >> 32), ushort(high >> 16), ushort(high), uchar(low >> 56),
+                 uchar(low >> 48), uchar(low >> 40), uchar(low >> 32), uchar(low >> 24),
+                 uchar(low >> 16), uchar(low >> 8), uchar(low));
 }
 
 QString Path::text() const {
-    QString out;
-    for (const Path* p = this; p; p = p->parent) {
+    // A place over a thousand levels deep would make a line of kilobytes: the
+    // outermost levels say where the trouble starts.
+    constexpr int shownLevels = 8;
+    const int skipped = depth() - shownLevels;
+    const Path* outer = this;
+    for (int i = 0; i < skipped; ++i) {
+        outer = outer->parent;
+    }
+    QString out = skipped > 0 ? QStringLiteral("…") : QString();
+    for (const Path* p = outer; p; p = p->parent) {
         if (p->key) {
             out.prepend(QStringLiteral(".") + QString::fromLatin1(p->key));
         } else if (p->index >= 0) {
@@ -136,14 +156,21 @@ QString Path::text() const {
     return out.isEmpty() ? QStringLiteral("the top level") : out.mid(out.startsWith(u'.') ? 1 : 0);
 }
 
-bool Document::parse(const QByteArray& bytes, QString* error) {
-    simdjson::error_code code;
-    const bool padded = bytes.capacity() - bytes.size() >= qsizetype(simdjson::SIMDJSON_PADDING);
-    if (padded) {
-        code = m_parser.parse(bytes.constData(), size_t(bytes.size()), false).get(m_root);
-    } else {
-        code = m_parser.parse(bytes.constData(), size_t(bytes.size()), true).get(m_root);
+int Path::depth() const {
+    int levels = 0;
+    for (const Path* p = parent; p; p = p->parent) {
+        ++levels;
     }
+    return levels;
+}
+
+bool Document::parse(const QByteArray& bytes, QString* error) {
+    const qsizetype skip = byteOrderMarkLength(bytes);
+    const char* data = bytes.constData() + skip;
+    const size_t size = size_t(bytes.size() - skip);
+    // The spare capacity behind the content is the same with or without the mark.
+    const bool padded = bytes.capacity() - bytes.size() >= qsizetype(simdjson::SIMDJSON_PADDING);
+    const simdjson::error_code code = m_parser.parse(data, size, !padded).get(m_root);
     if (code != simdjson::SUCCESS) {
         if (error) {
             *error = QStringLiteral("The data is not valid JSON (%1).")
@@ -163,7 +190,8 @@ void Reader::fail(const Path& path, const QString& what) {
 }
 
 ObjectReader::ObjectReader(Reader& reader, Element value, const Path& path)
-    : m_reader(reader), m_path(path) {
+    : m_reader(reader)
+    , m_path(path) {
     if (value.get_object().get(m_object) == simdjson::SUCCESS) {
         m_isObject = true;
         m_allFieldsListed = true;
@@ -176,7 +204,8 @@ ObjectReader::ObjectReader(Reader& reader, Element value, const Path& path)
                 Field{field.key.data(), field.key.size(), keyPrefix(field.key), field.value};
         }
     } else {
-        m_reader.fail(path, QStringLiteral("expected an object but found %1").arg(typeName(value.type())));
+        m_reader.fail(
+            path, QStringLiteral("expected an object but found %1").arg(typeName(value.type())));
     }
 }
 
@@ -208,7 +237,8 @@ std::optional<Element> ObjectReader::lookup(const char* key, bool required) {
     const std::optional<Element> found = find(key);
     if (!found) {
         if (required) {
-            m_reader.fail(m_path, QStringLiteral("the key \"%1\" is missing").arg(QString::fromLatin1(key)));
+            m_reader.fail(
+                m_path, QStringLiteral("the key \"%1\" is missing").arg(QString::fromLatin1(key)));
         }
         return std::nullopt;
     }
@@ -218,7 +248,9 @@ std::optional<Element> ObjectReader::lookup(const char* key, bool required) {
     return found;
 }
 
-std::optional<Element> ObjectReader::member(const char* key) { return lookup(key, true); }
+std::optional<Element> ObjectReader::member(const char* key) {
+    return lookup(key, true);
+}
 
 void ObjectReader::failType(const char* key, const char* expected, Element value) {
     m_reader.fail(pathOf(key), QStringLiteral("expected %1 but found %2")
@@ -255,8 +287,9 @@ std::optional<QUuid> ObjectReader::readUuid(const char* key, Element value) {
     }
     auto id = parseUuid(text);
     if (!id) {
-        m_reader.fail(pathOf(key), QStringLiteral("\"%1\" is not a valid UUID")
-                                       .arg(QString::fromUtf8(text.data(), qsizetype(text.size()))));
+        m_reader.fail(pathOf(key),
+                      QStringLiteral("\"%1\" is not a valid UUID")
+                          .arg(QString::fromUtf8(text.data(), qsizetype(text.size()))));
     }
     return id;
 }
@@ -318,9 +351,9 @@ std::optional<QByteArray> ObjectReader::optionalBase64(const char* key) {
         failType(key, "a Base64 string", *value);
         return std::nullopt;
     }
-    auto decoded = QByteArray::fromBase64Encoding(
-        QByteArray::fromRawData(text.data(), qsizetype(text.size())),
-        QByteArray::AbortOnBase64DecodingErrors);
+    auto decoded =
+        QByteArray::fromBase64Encoding(QByteArray::fromRawData(text.data(), qsizetype(text.size())),
+                                       QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded) {
         m_reader.fail(pathOf(key), QStringLiteral("the text is not valid Base64"));
         return std::nullopt;

@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 #include <simdjson.h>
+#include <string_view>
+#include <vector>
 
 // JSON reading and writing for the stored records. Reading checks every type
 // itself (a number is never taken for a Boolean, a text never for a number);
@@ -32,7 +34,19 @@ struct Path {
     const char* key = nullptr; // member name, or null for an array element
     qsizetype index = -1;
     QString text() const;
+    // Levels below the top (the top-level value itself is 0).
+    int depth() const;
 };
+
+// No reader goes deeper than this (simdjson's own limit for a document tree):
+// a deeper document is unreadable instead of exhausting the stack.
+inline constexpr int maximumDepth = 1024;
+
+// The length of a leading UTF-8 byte-order mark (3), or 0. Editors may write
+// one; JSON text has none, so readers start behind it.
+inline qsizetype byteOrderMarkLength(const QByteArray& bytes) {
+    return bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+}
 
 // Owns the parsed document; reading elements keeps it alive.
 class Document {
@@ -176,7 +190,20 @@ private:
 // the shortest text that reads back as the same number.
 class Encoder {
 public:
+    // A container being written: object or array, and how many keys and
+    // values (object) or elements (array) it holds so far.
+    struct Level {
+        bool isObject;
+        qsizetype count;
+    };
+
     explicit Encoder(bool pretty);
+
+    // Writes a piece of a larger document: as if the containers `open`
+    // (outermost first) had been started and filled that far. Pieces written
+    // this way join to exactly the bytes of the document written whole, so a
+    // large document can keep the pieces that did not change.
+    void resumeInside(std::initializer_list<Level> open);
 
     // Room for a document of about this many bytes, so a large one is not regrown.
     void reserve(qsizetype bytes) {
@@ -194,7 +221,7 @@ public:
     void endObject();
     void startArray();
     void endArray();
-    void key(const char* name);
+    void key(std::string_view name);
     void string(const QString& value);
     void uuid(const QUuid& value);
     void number(double value); // marks the document failed when not finite
@@ -211,11 +238,6 @@ public:
     QByteArray takeBytes();
 
 private:
-    struct Level {
-        bool isObject;
-        qsizetype count; // keys and values written in it
-    };
-
     // Separator, line break and indent before a key, value or element.
     void prefix();
     void start(bool isObject, char bracket);
@@ -228,7 +250,7 @@ private:
     bool m_ok = true;
     QString m_error;
     OutputBuffer m_out;
-    QList<Level> m_levels;
+    std::vector<Level> m_levels; // no copy-on-write: it changes at every value
 };
 
 } // namespace Json

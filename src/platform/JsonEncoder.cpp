@@ -83,6 +83,10 @@ inline char* putAscii(char* p, unsigned c) {
 Encoder::Encoder(bool pretty)
     : m_pretty(pretty) {}
 
+void Encoder::resumeInside(std::initializer_list<Level> open) {
+    m_levels.assign(open);
+}
+
 void Encoder::writeIndent(qsizetype depth) {
     const size_t count = size_t(depth) * 2;
     m_out.reserve(count + 8);
@@ -94,17 +98,17 @@ void Encoder::writeIndent(qsizetype depth) {
 }
 
 void Encoder::prefix() {
-    if (m_levels.isEmpty()) {
+    if (m_levels.empty()) {
         return;
     }
-    Level& level = m_levels.last();
+    Level& level = m_levels.back();
     if (m_pretty) {
         if (!level.isObject || level.count % 2 == 0) { // an element, or a key
             if (level.count > 0) {
                 m_out.put(',');
             }
             m_out.put('\n');
-            writeIndent(m_levels.size());
+            writeIndent(qsizetype(m_levels.size()));
         } else { // the value after its key
             writeRaw(": ", 2);
         }
@@ -117,18 +121,18 @@ void Encoder::prefix() {
 void Encoder::start(bool isObject, char bracket) {
     prefix();
     m_out.put(bracket);
-    m_levels.append(Level{isObject, 0});
+    m_levels.push_back(Level{isObject, 0});
 }
 
 void Encoder::end(char bracket) {
-    if (m_levels.isEmpty()) {
+    if (m_levels.empty()) {
         return;
     }
-    const bool empty = m_levels.last().count == 0;
-    m_levels.removeLast();
+    const bool empty = m_levels.back().count == 0;
+    m_levels.pop_back();
     if (m_pretty && !empty) {
         m_out.put('\n');
-        writeIndent(m_levels.size());
+        writeIndent(qsizetype(m_levels.size()));
     }
     m_out.put(bracket);
 }
@@ -183,9 +187,9 @@ void Encoder::writeQuotedUtf8(const char* text, size_t length) {
     m_out.advanceTo(p);
 }
 
-void Encoder::key(const char* name) {
+void Encoder::key(std::string_view name) {
     prefix();
-    writeQuotedUtf8(name, std::strlen(name));
+    writeQuotedUtf8(name.data(), name.size());
 }
 
 void Encoder::string(const QString& value) {

@@ -27,28 +27,6 @@ QString typeName(json_type type) {
     return QStringLiteral("a value");
 }
 
-// The length of a raw string up to its closing quote, or nullopt when it holds
-// an escape (and so must be unescaped to be compared).
-std::optional<size_t> plainLength(const char* raw) {
-    // Eight bytes at a time (the input is padded, so reading on is safe) until
-    // one of them is a quote or a backslash.
-    constexpr uint64_t ones = 0x0101010101010101ull;
-    constexpr uint64_t highs = 0x8080808080808080ull;
-    for (size_t i = 0;; i += 8) {
-        uint64_t block;
-        std::memcpy(&block, raw + i, 8);
-        const uint64_t quote = block ^ (ones * '"');
-        const uint64_t backslash = block ^ (ones * '\\');
-        // The lowest marked byte is exact (the trick may mark bytes above it).
-        const uint64_t found =
-            (((quote - ones) & ~quote) | ((backslash - ones) & ~backslash)) & highs;
-        if (found) {
-            const size_t at = i + size_t(__builtin_ctzll(found) >> 3);
-            return raw[at] == '"' ? std::optional<size_t>(at) : std::nullopt;
-        }
-    }
-}
-
 // The length of a raw string up to its closing quote, escapes included.
 size_t rawLength(const char* raw) {
     size_t i = 0;
@@ -123,13 +101,15 @@ std::optional<size_t> unescapeShort(const char* raw, char* out) {
 } // namespace
 
 StreamReader::StreamReader(const QByteArray& bytes) {
-    const size_t length = size_t(bytes.size());
-    const size_t capacity = size_t(bytes.capacity());
+    const qsizetype skip = byteOrderMarkLength(bytes);
+    const char* data = bytes.constData() + skip;
+    const size_t length = size_t(bytes.size() - skip);
+    const size_t capacity = size_t(bytes.capacity() - skip);
     simdjson::padded_string_view view;
     if (capacity - length >= simdjson::SIMDJSON_PADDING) {
-        view = simdjson::padded_string_view(bytes.constData(), length, capacity);
+        view = simdjson::padded_string_view(data, length, capacity);
     } else {
-        m_copy = simdjson::padded_string(bytes.constData(), length);
+        m_copy = simdjson::padded_string(data, length);
         view = simdjson::padded_string_view(m_copy);
     }
     const simdjson::error_code code = m_parser.iterate(view).get(m_document);
@@ -185,19 +165,9 @@ void StreamReader::failRead(simdjson::error_code code, StreamValue value, json_t
     report(code, path);
 }
 
-std::optional<std::string_view> StreamReader::keyOf(simdjson::ondemand::field& field,
-                                                    const Path& path) {
-    // Keys are compared where they lie in the input; only a key with an escape
-    // is unescaped first.
-    const char* raw = field.key().raw();
-    if (const auto length = plainLength(raw)) {
-        return std::string_view(raw, *length);
-    }
-    std::string_view key;
-    if (!check(field.unescaped_key().get(key), path)) {
-        return std::nullopt;
-    }
-    return key;
+bool StreamReader::unescapedKey(simdjson::ondemand::field& field, const Path& path,
+                                std::string_view& key) {
+    return check(field.unescaped_key().get(key), path);
 }
 
 // The typed reads try the read first and find out what went wrong only when it
@@ -209,7 +179,17 @@ std::optional<QString> StreamReader::string(StreamValue value, const Path& path)
         failRead(code, value, json_type::string, "a string", path);
         return std::nullopt;
     }
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    if (text.size() > sharedTextLength) {
+        return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    }
+    if (const auto known = m_texts.find(text); known != m_texts.end()) {
+        return known->second;
+    }
+    QString converted = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    if (m_texts.size() < sharedTextCount) {
+        m_texts.emplace(text, converted);
+    }
+    return converted;
 }
 
 std::optional<double> StreamReader::number(StreamValue value, const Path& path) {
@@ -272,19 +252,32 @@ bool StreamReader::isNull(StreamValue value, const Path& path) {
 }
 
 void StreamReader::skip(StreamValue value, const Path& path) {
+    // A member's path is its object's, so count the object as well.
+    skip(value, path, path.depth() + 1);
+}
+
+void StreamReader::skip(StreamValue value, const Path& path, int depth) {
     json_type type = json_type::null;
     if (!check(value.type().get(type), path)) {
         return;
     }
+    // Each level costs a few stack frames: a file nested tens of thousands of
+    // levels deep would end the process before it could be set aside.
+    if ((type == json_type::array || type == json_type::object) && depth >= maximumDepth) {
+        fail(path,
+             QStringLiteral("the value is nested more than %1 levels deep").arg(maximumDepth));
+        return;
+    }
     switch (type) {
     case json_type::array:
-        forEachElement(value, path,
-                       [this](StreamValue item, const Path& itemPath) { skip(item, itemPath); });
+        forEachElement(value, path, [this, depth](StreamValue item, const Path& itemPath) {
+            skip(item, itemPath, depth + 1);
+        });
         return;
     case json_type::object:
         forEachMember(value, path,
-                      [this](std::string_view, StreamValue member, const Path& objectPath) {
-                          skip(member, objectPath);
+                      [this, depth](std::string_view, StreamValue member, const Path& objectPath) {
+                          skip(member, objectPath, depth + 1);
                       });
         return;
     case json_type::number: {

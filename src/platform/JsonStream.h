@@ -5,9 +5,11 @@
 #include <QByteArray>
 #include <QString>
 #include <QUuid>
+#include <cstring>
 #include <optional>
 #include <simdjson.h>
 #include <string_view>
+#include <unordered_map>
 
 namespace Json {
 
@@ -44,16 +46,20 @@ public:
     // member's path itself (Path{&objectPath, "key"}), with its own key text.
     template <class F> bool forEachMember(StreamValue value, const Path& path, F&& read);
 
+    // A text read again is the same QString as its first reading: a year of
+    // entries holds a few dozen task names, each converted and kept once.
     std::optional<QString> string(StreamValue value, const Path& path);
     std::optional<double> number(StreamValue value, const Path& path);
     std::optional<bool> boolean(StreamValue value, const Path& path);
     std::optional<QUuid> uuid(StreamValue value, const Path& path);
     // True, and the value consumed, when it is null; false otherwise.
     bool isNull(StreamValue value, const Path& path);
-    // Reads past a value nobody needs, checking that it is well-formed.
+    // Reads past a value nobody needs, checking that it is well-formed; a value
+    // nested deeper than maximumDepth fails.
     void skip(StreamValue value, const Path& path);
 
 private:
+    void skip(StreamValue value, const Path& path, int depth);
     bool check(simdjson::error_code code, const Path& path) {
         return code == simdjson::SUCCESS || report(code, path);
     }
@@ -62,7 +68,16 @@ private:
                 const Path& path);
     void failRead(simdjson::error_code code, StreamValue value, simdjson::ondemand::json_type type,
                   const char* what, const Path& path);
-    std::optional<std::string_view> keyOf(simdjson::ondemand::field& field, const Path& path);
+    // The length of a raw string up to its closing quote, or nullopt when it
+    // holds an escape (and so must be unescaped to be compared).
+    static std::optional<size_t> plainStringLength(const char* raw);
+    bool unescapedKey(simdjson::ondemand::field& field, const Path& path, std::string_view& key);
+
+    // Texts read so far, by their bytes in the parser's buffer (which lives as
+    // long as the reader); short ones only, and not without end.
+    static constexpr size_t sharedTextLength = 256;
+    static constexpr size_t sharedTextCount = 4096;
+    std::unordered_map<std::string_view, QString> m_texts;
 
     simdjson::padded_string m_copy;
     simdjson::ondemand::parser m_parser;
@@ -70,6 +85,26 @@ private:
     bool m_failed = false;
     QString m_error;
 };
+
+inline std::optional<size_t> StreamReader::plainStringLength(const char* raw) {
+    // Eight bytes at a time (the input is padded, so reading on is safe) until
+    // one of them is a quote or a backslash.
+    constexpr uint64_t ones = 0x0101010101010101ull;
+    constexpr uint64_t highs = 0x8080808080808080ull;
+    for (size_t i = 0;; i += 8) {
+        uint64_t block;
+        std::memcpy(&block, raw + i, 8);
+        const uint64_t quote = block ^ (ones * '"');
+        const uint64_t backslash = block ^ (ones * '\\');
+        // The lowest marked byte is exact (the trick may mark bytes above it).
+        const uint64_t found =
+            (((quote - ones) & ~quote) | ((backslash - ones) & ~backslash)) & highs;
+        if (found) {
+            const size_t at = i + size_t(__builtin_ctzll(found) >> 3);
+            return raw[at] == '"' ? std::optional<size_t>(at) : std::nullopt;
+        }
+    }
+}
 
 template <class F> bool StreamReader::forEachTopLevelElement(F&& read) {
     if (m_failed) {
@@ -103,11 +138,9 @@ template <class F> bool StreamReader::forEachTopLevelElement(F&& read) {
 
 template <class F>
 bool StreamReader::forEachElement(StreamValue value, const Path& path, F&& read) {
-    if (!expect(value, simdjson::ondemand::json_type::array, "an array", path)) {
-        return false;
-    }
     simdjson::ondemand::array array;
-    if (!check(value.get_array().get(array), path)) {
+    if (const auto code = value.get_array().get(array); code != simdjson::SUCCESS) {
+        failRead(code, value, simdjson::ondemand::json_type::array, "an array", path);
         return false;
     }
     qsizetype index = 0;
@@ -126,11 +159,9 @@ bool StreamReader::forEachElement(StreamValue value, const Path& path, F&& read)
 }
 
 template <class F> bool StreamReader::forEachMember(StreamValue value, const Path& path, F&& read) {
-    if (!expect(value, simdjson::ondemand::json_type::object, "an object", path)) {
-        return false;
-    }
     simdjson::ondemand::object object;
-    if (!check(value.get_object().get(object), path)) {
+    if (const auto code = value.get_object().get(object); code != simdjson::SUCCESS) {
+        failRead(code, value, simdjson::ondemand::json_type::object, "an object", path);
         return false;
     }
     for (auto member : object) {
@@ -138,11 +169,16 @@ template <class F> bool StreamReader::forEachMember(StreamValue value, const Pat
         if (!check(std::move(member).get(field), path)) {
             return false;
         }
-        const std::optional<std::string_view> key = keyOf(field, path);
-        if (!key) {
+        // Keys are compared where they lie in the input; only a key with an
+        // escape is unescaped first.
+        const char* raw = field.key().raw();
+        std::string_view key;
+        if (const std::optional<size_t> length = plainStringLength(raw)) {
+            key = std::string_view(raw, *length);
+        } else if (!unescapedKey(field, path, key)) {
             return false;
         }
-        read(*key, field.value(), path);
+        read(key, field.value(), path);
         if (m_failed) {
             return false;
         }

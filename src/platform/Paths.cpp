@@ -25,20 +25,31 @@ QString ensureFolder(const QString& path) {
     return {};
 }
 
-QString documents() { return located(QStandardPaths::DocumentsLocation); }
+QString documents() {
+    return located(QStandardPaths::DocumentsLocation);
+}
 
-QString applicationSupport() { return located(QStandardPaths::GenericDataLocation); }
+QString applicationSupport() {
+    return located(QStandardPaths::GenericDataLocation);
+}
 
 QString profileFolder() {
     const QString base = applicationSupport();
     return base.isEmpty() ? QString() : ensureFolder(base + QStringLiteral("/Plumewarden"));
 }
 
-QString pictures() { return located(QStandardPaths::PicturesLocation); }
+QString pictures() {
+    return located(QStandardPaths::PicturesLocation);
+}
+
+QString configFolder() {
+    const QString base = located(QStandardPaths::GenericConfigLocation);
+    return base.isEmpty() ? QString() : ensureFolder(base + QStringLiteral("/Plumewarden"));
+}
 
 QString userDefaultsFolder() {
-    const QString base = located(QStandardPaths::GenericConfigLocation);
-    return base.isEmpty() ? QString() : ensureFolder(base + QStringLiteral("/Plumewarden/defaults"));
+    const QString base = configFolder();
+    return base.isEmpty() ? QString() : ensureFolder(base + QStringLiteral("/defaults"));
 }
 
 } // namespace Paths

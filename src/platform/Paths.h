@@ -14,7 +14,9 @@ QString applicationSupport();
 // applicationSupport() + "/Plumewarden".
 QString profileFolder();
 QString pictures();
-// Where the user-defaults store keeps its values (XDG config folder).
+// The app's own configuration folder: the XDG config folder + "/Plumewarden".
+QString configFolder();
+// Where the user-defaults store keeps its values: configFolder() + "/defaults".
 QString userDefaultsFolder();
 
 // Absolute, existing or created; empty on failure.

@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFileWriter.h"
 #include "platform/Console.h"
+#include "platform/FileNotices.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 
@@ -14,6 +15,7 @@
 #include <mutex>
 #include <thread>
 
+#include <atomic>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -69,6 +71,12 @@ double cLocaleStrtod(const QByteArray& text, char** end) {
 
 std::unique_ptr<UserDefaults> standardStore;
 
+std::atomic<quint64> lastGeneration{0};
+
+quint64 nextGeneration() {
+    return ++lastGeneration;
+}
+
 } // namespace
 
 // Writes queued key files on its own thread, latest value per key.
@@ -77,6 +85,7 @@ public:
     struct Change {
         QByteArray header; // empty: remove the file
         QByteArray payload;
+        UserDefaults::Pieces pieces; // written after the payload
     };
 
     ~Writer() {
@@ -140,9 +149,31 @@ private:
             return true;
         }
         AtomicFileWriter file(path);
-        const bool ok =
-            file.open() && file.write(change.header.constData(), change.header.size()) &&
-            file.write(change.payload.constData(), change.payload.size()) && file.commit();
+        bool ok = file.open() && file.write(change.header.constData(), change.header.size()) &&
+                  file.write(change.payload.constData(), change.payload.size());
+        // Many small pieces go out in larger writes.
+        constexpr qsizetype bufferSize = 1024 * 1024;
+        QByteArray buffer;
+        for (const QList<QByteArray>& group : change.pieces) {
+            for (const QByteArray& piece : group) {
+                if (!ok) {
+                    break;
+                }
+                if (buffer.size() + piece.size() > bufferSize && !buffer.isEmpty()) {
+                    ok = file.write(buffer.constData(), buffer.size());
+                    buffer.clear();
+                }
+                if (piece.size() >= bufferSize) {
+                    ok = ok && file.write(piece.constData(), piece.size());
+                } else {
+                    if (buffer.capacity() < bufferSize) {
+                        buffer.reserve(bufferSize);
+                    }
+                    buffer.append(piece);
+                }
+            }
+        }
+        ok = ok && file.write(buffer.constData(), buffer.size()) && file.commit();
         if (!ok) {
             Console::printLine(
                 QStringLiteral("Error writing user default %1: %2").arg(path, file.errorString()));
@@ -183,28 +214,44 @@ void UserDefaults::loadAll() {
     if (m_folder.isEmpty()) {
         return;
     }
+    // Nothing of this store is being written yet: what an interrupted write
+    // left behind belongs to no one.
+    AtomicFileWriter::removeLeftoversIn(m_folder);
     const QDir dir(m_folder);
-    const QStringList names = dir.entryList(QDir::Files | QDir::NoDotAndDotDot);
+    // FIFOs and devices too, so that they are reported rather than passed over.
+    const QStringList names = dir.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& name : names) {
         if (name.startsWith(QLatin1Char('.')) || name.contains(QLatin1Char('.'))) {
             continue; // temporary files of an interrupted write, or files set aside
         }
         QString error;
-        const auto bytes = Files::readAll(dir.filePath(name), &error);
-        if (!bytes) {
+        const QString path = dir.filePath(name);
+        QFile file;
+        if (!Files::openRegularFile(file, path, &error)) {
+            Console::printLine(
+                QStringLiteral("Error reading user default %1: %2").arg(path, error));
+            if (Files::isSpecialFile(path)) {
+                FileNotices::instance().report(path, QString());
+            }
             continue;
         }
-        const qsizetype newline = bytes->indexOf('\n');
-        if (newline < 0 || !bytes->startsWith(magic)) {
+        const QByteArray head = file.readLine(128);
+        if (!head.endsWith('\n') || !head.startsWith(magic)) {
             continue;
         }
-        const auto kind = kindFromName(bytes->mid(magic.size(), newline - magic.size()));
+        const auto kind = kindFromName(head.mid(magic.size(), head.size() - magic.size() - 1));
         if (!kind) {
             continue;
         }
-        const QByteArray payload = bytes->mid(newline + 1);
         Value value;
         value.kind = *kind;
+        value.generation = nextGeneration();
+        if (*kind == Kind::Data && file.size() - head.size() > largeValueSize) {
+            value.inFile = true; // read when asked for
+            m_values.insert(keyForFileName(name), std::move(value));
+            continue;
+        }
+        const QByteArray payload = file.readAll();
         switch (*kind) {
         case Kind::Data:
             value.data = payload;
@@ -221,6 +268,22 @@ void UserDefaults::loadAll() {
         }
         m_values.insert(keyForFileName(name), std::move(value));
     }
+}
+
+std::optional<QByteArray> UserDefaults::readFromFile(const QString& key) const {
+    QFile file;
+    QString error;
+    if (Files::openRegularFile(file, pathFor(key), &error)) {
+        if (file.readLine(128) == magic + kindName(Kind::Data) + '\n') {
+            QByteArray payload = file.readAll();
+            if (file.error() == QFileDevice::NoError) {
+                return payload;
+            }
+        }
+        error = file.errorString();
+    }
+    Console::printLine(QStringLiteral("Error reading user default %1: %2").arg(key, error));
+    return std::nullopt;
 }
 
 QString UserDefaults::pathFor(const QString& key) const {
@@ -249,6 +312,25 @@ std::optional<QByteArray> UserDefaults::data(const QString& key) const {
     const Value* v = find(key);
     if (!v || v->kind != Kind::Data) {
         return std::nullopt;
+    }
+    if (v->inFile) {
+        return readFromFile(key);
+    }
+    if (!v->pieces.isEmpty()) {
+        qsizetype size = 0;
+        for (const QList<QByteArray>& group : v->pieces) {
+            for (const QByteArray& piece : group) {
+                size += piece.size();
+            }
+        }
+        QByteArray joined;
+        joined.reserve(size);
+        for (const QList<QByteArray>& group : v->pieces) {
+            for (const QByteArray& piece : group) {
+                joined.append(piece);
+            }
+        }
+        return joined;
     }
     return v->data;
 }
@@ -330,12 +412,14 @@ bool UserDefaults::store(const QString& key, Value value) {
         break;
     }
     const Kind kind = value.kind;
+    Pieces pieces = value.pieces;
+    value.generation = nextGeneration();
     m_values.insert(key, std::move(value));
     if (m_folder.isEmpty()) {
         Console::printLine(QStringLiteral("Error writing user default %1: no folder").arg(key));
         return false;
     }
-    m_writer->enqueue(pathFor(key), {magic + kindName(kind) + '\n', payload});
+    m_writer->enqueue(pathFor(key), {magic + kindName(kind) + '\n', payload, std::move(pieces)});
     return true;
 }
 
@@ -365,6 +449,18 @@ bool UserDefaults::setBool(const QString& key, bool value) {
     v.kind = Kind::Boolean;
     v.boolean = value;
     return store(key, std::move(v));
+}
+
+bool UserDefaults::setDataPieces(const QString& key, Pieces pieces) {
+    Value v;
+    v.kind = Kind::Data;
+    v.pieces = std::move(pieces);
+    return store(key, std::move(v));
+}
+
+quint64 UserDefaults::generation(const QString& key) const {
+    const Value* v = find(key);
+    return v ? v->generation : 0;
 }
 
 void UserDefaults::remove(const QString& key) {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -12,10 +13,11 @@
 // value (the usage tracker's data) rewrites only itself. Values are typed; data
 // stays data, so callers can tell bytes from text.
 //
-// Reads come from memory. Files are written on a background thread so a large
-// value never stalls the window; a key changed again before its file was
-// written is written once, with its latest value. synchronize() (and the
-// destructor) wait until every change is on disk.
+// Reads come from memory, except that a large data value found on disk stays
+// in its file until it is asked for. Files are written on a background thread
+// so a large value never stalls the window; a key changed again before its
+// file was written is written once, with its latest value. synchronize() (and
+// the destructor) wait until every change is on disk.
 class UserDefaults {
 public:
     enum class Kind { Data, Text, Number, Boolean };
@@ -51,7 +53,22 @@ public:
     bool setString(const QString& key, const QString& value);
     bool setDouble(const QString& key, double value);
     bool setBool(const QString& key, bool value);
+    // Data given in pieces, grouped: the value is every piece of every group in
+    // order. They are kept and written as they are, never joined (data() joins
+    // them), so pieces the caller keeps as well cost no memory twice, and a
+    // caller that keeps its groups hands over a changed value by changing only
+    // the groups that changed.
+    using Pieces = QList<QList<QByteArray>>;
+    bool setDataPieces(const QString& key, Pieces pieces);
     void remove(const QString& key);
+
+    // Changes with every setting, removal or loading of the key's value and is
+    // never the same for two values, in any store of the process: an equal
+    // number means an unchanged value. 0 for an absent key.
+    quint64 generation(const QString& key) const;
+
+    // Data values larger than this are left in their files when the store opens.
+    static constexpr qint64 largeValueSize = 1024 * 1024;
 
     // Waits until every change is written; false when a write failed since the
     // last call.
@@ -61,14 +78,18 @@ private:
     struct Value {
         Kind kind = Kind::Data;
         QByteArray data;
+        Pieces pieces;       // data set in pieces
+        bool inFile = false; // data not read yet
         QString text;
         double number = 0;
         bool boolean = false;
+        quint64 generation = 0;
     };
 
     class Writer;
 
     void loadAll();
+    std::optional<QByteArray> readFromFile(const QString& key) const;
     bool store(const QString& key, Value value);
     QString pathFor(const QString& key) const;
     const Value* find(const QString& key) const;

@@ -20,6 +20,7 @@ struct Project {
 
     friend bool operator==(const Project& a, const Project& b) { return a.id == b.id; }
 };
+Q_DECLARE_TYPEINFO(Project, Q_RELOCATABLE_TYPE);
 // What a screen shows for its project index: the project at `index`, or, for
 // an index that names none, a placeholder "Fehler" without rate or entries and
 // with a new id at every call. The placeholder is never stored.

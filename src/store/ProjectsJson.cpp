@@ -9,38 +9,56 @@ using Json::Path;
 using Json::StreamReader;
 using Json::StreamValue;
 
-// Reads one member into `target` unless a member of that name came before (the
-// first one counts). Returns whether the key was this one.
-template <class T, class Read>
-bool readMember(std::string_view key, const char* name, unsigned bit, unsigned& seen, T& target,
-                Read&& read) {
-    if (key != name) {
-        return false;
+// A member of a record: its bit among the members that came, and its key.
+// Bit 0 is a key the record does not know.
+struct Member {
+    unsigned bit = 0;
+    const char* key = nullptr;
+};
+
+enum EntryMember : unsigned {
+    Id = 1,
+    TaskName = 2,
+    StartTime = 4,
+    EndTime = 8,
+    ProjectId = 16,
+    Note = 32,
+    HourlyRate = 64,
+    IsInvoiced = 128
+};
+
+// Looked up by length first: every entry has eight members, and a year has
+// tens of thousands of entries.
+Member entryMember(std::string_view key) {
+    switch (key.size()) {
+    case 2:
+        return key == "id" ? Member{Id, "id"} : Member{};
+    case 4:
+        return key == "note" ? Member{Note, "note"} : Member{};
+    case 7:
+        return key == "endTime" ? Member{EndTime, "endTime"} : Member{};
+    case 8:
+        return key == "taskName" ? Member{TaskName, "taskName"} : Member{};
+    case 9:
+        return key == "startTime"   ? Member{StartTime, "startTime"}
+               : key == "projectId" ? Member{ProjectId, "projectId"}
+                                    : Member{};
+    case 10:
+        return key == "isInvoiced"   ? Member{IsInvoiced, "isInvoiced"}
+               : key == "hourlyRate" ? Member{HourlyRate, "hourlyRate"}
+                                     : Member{};
     }
-    if (!(seen & bit)) {
-        seen |= bit;
-        if (auto value = read()) {
-            target = std::move(*value);
-        }
-    }
-    return true;
+    return {};
 }
 
-// The same for an optional member: absent or null means none.
-template <class T, class Read>
-bool readOptionalMember(StreamReader& reader, std::string_view key, const char* name, unsigned bit,
-                        unsigned& seen, StreamValue& value, const Path& path,
-                        std::optional<T>& target, Read&& read) {
-    if (key != name) {
-        return false;
-    }
-    if (!(seen & bit)) {
-        seen |= bit;
-        if (!reader.isNull(value, path) && !reader.failed()) {
-            target = read();
-        }
-    }
-    return true;
+enum ProjectMember : unsigned { ProjectIdMember = 1, Name = 2, ProjectRate = 4, Entries = 8 };
+
+Member projectMember(std::string_view key) {
+    return key == "id"           ? Member{ProjectIdMember, "id"}
+           : key == "name"       ? Member{Name, "name"}
+           : key == "hourlyRate" ? Member{ProjectRate, "hourlyRate"}
+           : key == "entries"    ? Member{Entries, "entries"}
+                                 : Member{};
 }
 
 // Fails the record for the first required member that did not come.
@@ -54,50 +72,68 @@ void requireMembers(StreamReader& reader, const Path& path, unsigned seen,
     }
 }
 
+// Absent or null: no value.
+template <class Read>
+auto readOptional(StreamReader& reader, StreamValue value, const Path& path, Read&& read)
+    -> decltype(read()) {
+    if (reader.isNull(value, path) || reader.failed()) {
+        return std::nullopt;
+    }
+    return read();
+}
+
+std::optional<Date> dateOf(std::optional<double> seconds) {
+    return seconds ? std::optional<Date>(Date(*seconds)) : std::nullopt;
+}
+
+template <class T> void assign(T& target, std::optional<T>&& value) {
+    if (value) {
+        target = std::move(*value);
+    }
+}
+
 TimeEntry decodeEntry(StreamReader& reader, StreamValue value, const Path& path) {
-    enum : unsigned {
-        Id = 1,
-        TaskName = 2,
-        StartTime = 4,
-        EndTime = 8,
-        ProjectId = 16,
-        Note = 32,
-        HourlyRate = 64,
-        IsInvoiced = 128
-    };
     TimeEntry entry;
     unsigned seen = 0;
     reader.forEachMember(
         value, path, [&](std::string_view key, StreamValue member, const Path& objectPath) {
-            const auto at = [&](const char* name) { return Path{&objectPath, name, -1}; };
-            const bool known =
-                readMember(key, "id", Id, seen, entry.id,
-                           [&] { return reader.uuid(member, at("id")); }) ||
-                readMember(key, "taskName", TaskName, seen, entry.taskName,
-                           [&] { return reader.string(member, at("taskName")); }) ||
-                readMember(key, "startTime", StartTime, seen, entry.startTime,
-                           [&]() -> std::optional<Date> {
-                               const auto seconds = reader.number(member, at("startTime"));
-                               return seconds ? std::optional<Date>(Date(*seconds)) : std::nullopt;
-                           }) ||
-                readOptionalMember(
-                    reader, key, "endTime", EndTime, seen, member, at("endTime"), entry.endTime,
-                    [&]() -> std::optional<Date> {
-                        const auto seconds = reader.number(member, at("endTime"));
-                        return seconds ? std::optional<Date>(Date(*seconds)) : std::nullopt;
-                    }) ||
-                readOptionalMember(reader, key, "projectId", ProjectId, seen, member,
-                                   at("projectId"), entry.projectId,
-                                   [&] { return reader.uuid(member, at("projectId")); }) ||
-                readOptionalMember(reader, key, "note", Note, seen, member, at("note"), entry.note,
-                                   [&] { return reader.string(member, at("note")); }) ||
-                readOptionalMember(reader, key, "hourlyRate", HourlyRate, seen, member,
-                                   at("hourlyRate"), entry.hourlyRate,
-                                   [&] { return reader.number(member, at("hourlyRate")); }) ||
-                readMember(key, "isInvoiced", IsInvoiced, seen, entry.isInvoiced,
-                           [&] { return reader.boolean(member, at("isInvoiced")); });
-            if (!known) {
+            const Member known = entryMember(key);
+            // Unknown keys are passed over; of equal keys the first counts.
+            if (!known.bit || (seen & known.bit)) {
                 reader.skip(member, objectPath);
+                return;
+            }
+            seen |= known.bit;
+            const Path at{&objectPath, known.key, -1};
+            switch (known.bit) {
+            case Id:
+                assign(entry.id, reader.uuid(member, at));
+                break;
+            case TaskName:
+                assign(entry.taskName, reader.string(member, at));
+                break;
+            case StartTime:
+                assign(entry.startTime, dateOf(reader.number(member, at)));
+                break;
+            case EndTime:
+                entry.endTime = readOptional(reader, member, at,
+                                             [&] { return dateOf(reader.number(member, at)); });
+                break;
+            case ProjectId:
+                entry.projectId =
+                    readOptional(reader, member, at, [&] { return reader.uuid(member, at); });
+                break;
+            case Note:
+                entry.note =
+                    readOptional(reader, member, at, [&] { return reader.string(member, at); });
+                break;
+            case HourlyRate:
+                entry.hourlyRate =
+                    readOptional(reader, member, at, [&] { return reader.number(member, at); });
+                break;
+            case IsInvoiced:
+                assign(entry.isInvoiced, reader.boolean(member, at));
+                break;
             }
         });
     if (!reader.failed()) {
@@ -111,47 +147,78 @@ TimeEntry decodeEntry(StreamReader& reader, StreamValue value, const Path& path)
 }
 
 Project decodeProject(StreamReader& reader, StreamValue value, const Path& path) {
-    enum : unsigned { Id = 1, Name = 2, HourlyRate = 4, Entries = 8 };
     Project project;
     unsigned seen = 0;
     reader.forEachMember(
         value, path, [&](std::string_view key, StreamValue member, const Path& objectPath) {
-            const auto at = [&](const char* name) { return Path{&objectPath, name, -1}; };
-            if (key == "entries") {
-                if (!(seen & Entries)) {
-                    seen |= Entries;
-                    const Path entriesPath = at("entries");
-                    reader.forEachElement(
-                        member, entriesPath, [&](StreamValue element, const Path& elementPath) {
-                            TimeEntry entry = decodeEntry(reader, element, elementPath);
-                            if (!reader.failed()) {
-                                project.entries.append(std::move(entry));
-                            }
-                        });
-                } else {
-                    reader.skip(member, objectPath);
-                }
+            const Member known = projectMember(key);
+            if (!known.bit || (seen & known.bit)) {
+                reader.skip(member, objectPath);
                 return;
             }
-            const bool known =
-                readMember(key, "id", Id, seen, project.id,
-                           [&] { return reader.uuid(member, at("id")); }) ||
-                readMember(key, "name", Name, seen, project.name,
-                           [&] { return reader.string(member, at("name")); }) ||
-                readOptionalMember(reader, key, "hourlyRate", HourlyRate, seen, member,
-                                   at("hourlyRate"), project.hourlyRate,
-                                   [&] { return reader.number(member, at("hourlyRate")); });
-            if (!known) {
-                reader.skip(member, objectPath);
+            seen |= known.bit;
+            const Path at{&objectPath, known.key, -1};
+            switch (known.bit) {
+            case ProjectIdMember:
+                assign(project.id, reader.uuid(member, at));
+                break;
+            case Name:
+                assign(project.name, reader.string(member, at));
+                break;
+            case ProjectRate:
+                project.hourlyRate =
+                    readOptional(reader, member, at, [&] { return reader.number(member, at); });
+                break;
+            case Entries:
+                reader.forEachElement(
+                    member, at, [&](StreamValue element, const Path& elementPath) {
+                        TimeEntry entry = decodeEntry(reader, element, elementPath);
+                        if (!reader.failed()) {
+                            project.entries.append(std::move(entry));
+                        }
+                    });
+                break;
             }
         });
     if (!reader.failed()) {
-        requireMembers(reader, path, seen, {{Id, "id"}, {Name, "name"}, {Entries, "entries"}});
+        requireMembers(reader, path, seen,
+                       {{ProjectIdMember, "id"}, {Name, "name"}, {Entries, "entries"}});
     }
     return project;
 }
 
-void encodeEntry(Json::Encoder& encoder, const TimeEntry& entry) {
+void encodeProject(Json::Encoder& encoder, const Project& project) {
+    writeProjectHead(encoder, project);
+    for (const TimeEntry& entry : project.entries) {
+        writeTimeEntry(encoder, entry);
+    }
+    encoder.endArray();
+    encoder.endObject();
+}
+
+} // namespace
+
+// Read in one pass without a document tree: this file grows with every entry
+// and is read at every start.
+std::optional<QList<Project>> decodeProjects(const QByteArray& json, QString* error) {
+    StreamReader reader(json);
+    QList<Project> projects;
+    reader.forEachTopLevelElement([&](StreamValue element, const Path& path) {
+        Project project = decodeProject(reader, element, path);
+        if (!reader.failed()) {
+            projects.append(std::move(project));
+        }
+    });
+    if (reader.failed()) {
+        if (error) {
+            *error = reader.error();
+        }
+        return std::nullopt;
+    }
+    return projects;
+}
+
+void writeTimeEntry(Json::Encoder& encoder, const TimeEntry& entry) {
     encoder.startObject();
     encoder.key("id");
     encoder.uuid(entry.id);
@@ -180,7 +247,7 @@ void encodeEntry(Json::Encoder& encoder, const TimeEntry& entry) {
     encoder.endObject();
 }
 
-void encodeProject(Json::Encoder& encoder, const Project& project) {
+void writeProjectHead(Json::Encoder& encoder, const Project& project) {
     encoder.startObject();
     encoder.key("id");
     encoder.uuid(project.id);
@@ -192,33 +259,6 @@ void encodeProject(Json::Encoder& encoder, const Project& project) {
     }
     encoder.key("entries");
     encoder.startArray();
-    for (const TimeEntry& entry : project.entries) {
-        encodeEntry(encoder, entry);
-    }
-    encoder.endArray();
-    encoder.endObject();
-}
-
-} // namespace
-
-// Read in one pass without a document tree: this file grows with every entry
-// and is read at every start.
-std::optional<QList<Project>> decodeProjects(const QByteArray& json, QString* error) {
-    StreamReader reader(json);
-    QList<Project> projects;
-    reader.forEachTopLevelElement([&](StreamValue element, const Path& path) {
-        Project project = decodeProject(reader, element, path);
-        if (!reader.failed()) {
-            projects.append(std::move(project));
-        }
-    });
-    if (reader.failed()) {
-        if (error) {
-            *error = reader.error();
-        }
-        return std::nullopt;
-    }
-    return projects;
 }
 
 void writeProjects(Json::Encoder& encoder, const QList<Project>& projects) {

@@ -1,6 +1,7 @@
 #include "store/StoreFiles.h"
 
 #include "platform/AtomicFileWriter.h"
+#include "platform/BackgroundFileWriter.h"
 #include "platform/Json.h"
 #include "platform/Paths.h"
 
@@ -15,23 +16,53 @@ QString documentsFile(const QString& fileName) {
 
 std::optional<QByteArray> readExisting(const QString& path, const QString& prefix,
                                        Files::UnreadableFile& guard) {
-    if (path.isEmpty() || !QFileInfo::exists(path)) {
+    if (path.isEmpty()) {
+        return std::nullopt;
+    }
+    // What an earlier store of this process saved is read as saved, and its
+    // temporary file is not taken for a leftover; after that, loading comes
+    // before any save of this file.
+    BackgroundFileWriter::shared().waitForWrites();
+    AtomicFileWriter::removeLeftovers(path);
+    if (!QFileInfo::exists(path)) {
         return std::nullopt;
     }
     QString error;
     auto bytes = Files::readAll(path, &error, qsizetype(simdjson::SIMDJSON_PADDING));
     if (!bytes) {
         Console::printLine(prefix + error);
-        guard.markUnreadable();
+        guard.reportUnreadable(path);
         return std::nullopt;
     }
     return bytes;
 }
 
-bool write(const QString& path, const QString& prefix, Files::UnreadableFile& guard, bool pretty,
-           const std::function<void(Json::Encoder&)>& encode) {
+namespace {
+
+bool hasFolder(const QString& path, const QString& prefix) {
     if (path.isEmpty()) {
         Console::printLine(prefix + QStringLiteral("No Documents folder could be found or made."));
+        return false;
+    }
+    return true;
+}
+
+// The unreadable file goes aside first; when that fails it is not replaced,
+// and the next save tries again.
+bool mayReplace(const QString& path, const QString& prefix, Files::UnreadableFile& guard) {
+    if (!guard.beforeReplacing(path)) {
+        Console::printLine(prefix +
+                           QStringLiteral("The unreadable file %1 was kept in place.").arg(path));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool write(const QString& path, const QString& prefix, Files::UnreadableFile& guard, bool pretty,
+           const std::function<void(Json::Encoder&)>& encode) {
+    if (!hasFolder(path, prefix)) {
         return false;
     }
     AtomicFileWriter file(path);
@@ -49,20 +80,25 @@ bool write(const QString& path, const QString& prefix, Files::UnreadableFile& gu
         Console::printLine(prefix + (file.failed() ? file.errorString() : encoder.error()));
         return false;
     }
-    // The unreadable file goes aside first; when that fails it is not replaced,
-    // and the next save tries again.
-    if (guard.isUnreadable() && QFileInfo::exists(path) && Files::setAside(path).isEmpty()) {
+    if (!mayReplace(path, prefix, guard)) {
         file.cancel();
-        Console::printLine(prefix +
-                           QStringLiteral("The unreadable file %1 was kept in place.").arg(path));
         return false;
     }
-    guard.beforeReplacing(path);
     if (!file.commit()) {
         Console::printLine(prefix + file.errorString());
         return false;
     }
     return true;
+}
+
+void writeInBackground(const QString& path, const QString& prefix, Files::UnreadableFile& guard,
+                       QList<QByteArray> pieces) {
+    if (!hasFolder(path, prefix) || !mayReplace(path, prefix, guard)) {
+        return;
+    }
+    BackgroundFileWriter::shared().enqueue(path, std::move(pieces), [prefix](const QString& error) {
+        Console::printLine(prefix + error);
+    });
 }
 
 } // namespace StoreFiles

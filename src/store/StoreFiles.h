@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -21,7 +22,8 @@ namespace StoreFiles {
 QString documentsFile(const QString& fileName);
 
 // The file's bytes (padded for the JSON reader), or nullopt when there is no
-// file or it could not be read (printed, and `guard` marked).
+// file or it could not be read (printed, and reported through `guard`). What
+// unfinished saves left beside it is removed first.
 std::optional<QByteArray> readExisting(const QString& path, const QString& prefix,
                                        Files::UnreadableFile& guard);
 
@@ -38,7 +40,7 @@ std::optional<T> load(const QString& path, const QString& prefix, Files::Unreada
     auto decoded = decode(*bytes, &error);
     if (!decoded) {
         Console::printLine(prefix + error);
-        guard.markUnreadable();
+        guard.reportUnreadable(path);
         return std::nullopt;
     }
     return decoded;
@@ -50,5 +52,12 @@ std::optional<T> load(const QString& path, const QString& prefix, Files::Unreada
 // leave the file as it was.
 bool write(const QString& path, const QString& prefix, Files::UnreadableFile& guard, bool pretty,
            const std::function<void(Json::Encoder&)>& encode);
+
+// Queues already encoded `pieces` as the new content of `path` on the
+// background writer (BackgroundFileWriter::shared()); a failure is printed with
+// `prefix` on the main thread when it comes. A missing Documents folder, and an
+// unreadable file that cannot be set aside, are printed at once.
+void writeInBackground(const QString& path, const QString& prefix, Files::UnreadableFile& guard,
+                       QList<QByteArray> pieces);
 
 } // namespace StoreFiles

@@ -3,6 +3,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <bitset>
 
 // The operations screens change data through. Each one notifies once after it
 // changed published state and then writes at most the file of the collection it
@@ -33,45 +34,59 @@ template <class T> bool isValidIndex(const QList<T>& items, int index) {
 
 } // namespace
 
-Project* TimeTrackingStore::findProject(const QUuid& id) {
-    const qsizetype index = indexOfId(m_projects, id);
-    return index < 0 ? nullptr : &m_projects[index];
+// After each change of the projects the encoded file is told what changed, so
+// that the save encodes only that.
+
+qsizetype TimeTrackingStore::indexOfProject(const QUuid& id) const {
+    return indexOfId(m_projects, id);
 }
 
 void TimeTrackingStore::addManualEntry(const QUuid& toProject, const TimeEntry& entry) {
-    Project* project = findProject(toProject);
-    if (!project) {
+    const qsizetype index = indexOfProject(toProject);
+    if (index < 0) {
         return;
     }
-    project->entries.append(entry);
+    m_projects[index].entries.append(entry);
+    m_encodedProjects.entryAppended(index);
     Q_EMIT changed();
     saveProjects();
 }
 
 void TimeTrackingStore::deleteEntry(const QUuid& projectId, const QUuid& entryId) {
-    Project* project = findProject(projectId);
-    if (!project) {
-        return;
-    }
-    const qsizetype index = indexOfId(project->entries, entryId);
+    const qsizetype index = indexOfProject(projectId);
     if (index < 0) {
         return;
     }
-    project->entries.removeAt(index);
+    const qsizetype entry = indexOfId(m_projects.at(index).entries, entryId);
+    if (entry < 0) {
+        return;
+    }
+    m_projects[index].entries.removeAt(entry);
+    m_encodedProjects.entryRemoved(index, entry);
     Q_EMIT changed();
     saveProjects();
 }
 
 void TimeTrackingStore::markEntriesInvoiced(const QUuid& projectId, const QList<QUuid>& entryIds) {
-    Project* project = findProject(projectId);
-    if (!project) {
+    const qsizetype index = indexOfProject(projectId);
+    if (index < 0) {
         return;
     }
+    QList<TimeEntry>& entries = m_projects[index].entries;
     // One pass over the entries; the first entry with an id is the one marked.
+    // Most entries are ruled out by one bit, that of the low bits of their id
+    // (which are random), before the set is asked.
     QSet<QUuid> pending(entryIds.cbegin(), entryIds.cend());
-    for (qsizetype i = 0; i < project->entries.size() && !pending.isEmpty(); ++i) {
-        if (pending.remove(project->entries.at(i).id)) {
-            project->entries[i].isInvoiced = true;
+    constexpr uint idBits = 4095;
+    std::bitset<idBits + 1> candidates;
+    for (const QUuid& id : entryIds) {
+        candidates.set(id.data1 & idBits);
+    }
+    for (qsizetype i = 0; i < entries.size() && !pending.isEmpty(); ++i) {
+        const QUuid& id = entries.at(i).id;
+        if (candidates.test(id.data1 & idBits) && pending.remove(id) && !entries.at(i).isInvoiced) {
+            entries[i].isInvoiced = true;
+            m_encodedProjects.entryChanged(index, i);
         }
     }
     Q_EMIT changed();
@@ -119,6 +134,7 @@ Project TimeTrackingStore::currentProject() {
     }
     if (m_projects.isEmpty()) {
         m_projects.append(makeProject(QStringLiteral("Standardprojekt"), std::nullopt));
+        m_encodedProjects.projectAppended();
         m_selectedProjectIndex = 0;
         Q_EMIT changed();
         saveProjects();
@@ -131,6 +147,7 @@ Project TimeTrackingStore::currentProject() {
 
 void TimeTrackingStore::addProject(const QString& name, std::optional<double> hourlyRate) {
     m_projects.append(makeProject(name, hourlyRate));
+    m_encodedProjects.projectAppended();
     m_selectedProjectIndex = int(m_projects.size() - 1);
     Q_EMIT changed();
     saveProjects();
@@ -144,6 +161,7 @@ void TimeTrackingStore::updateProject(int index, const QString& name,
     Project& project = m_projects[index];
     project.name = name;
     project.hourlyRate = hourlyRate;
+    m_encodedProjects.projectChanged(index);
     Q_EMIT changed();
     saveProjects();
 }
@@ -153,6 +171,7 @@ void TimeTrackingStore::deleteProject(int index) {
         return;
     }
     m_projects.removeAt(index);
+    m_encodedProjects.projectRemoved(index);
     // Timers of the removed project keep running; stopping them drops their entries.
     const int count = int(m_projects.size());
     if (m_selectedProjectIndex >= count) {
@@ -215,18 +234,20 @@ void TimeTrackingStore::stopTracking(const QUuid& entryId) {
     entry.endTime = Clock::now();
     m_activeEntries.erase(it);
 
-    Project* project = entry.projectId ? findProject(*entry.projectId) : nullptr;
-    if (project) {
-        project->entries.append(std::move(entry));
+    const qsizetype index = entry.projectId ? indexOfProject(*entry.projectId) : -1;
+    if (index >= 0) {
+        m_projects[index].entries.append(std::move(entry));
+        m_encodedProjects.entryAppended(index);
     }
     Q_EMIT changed();
-    if (project) {
+    if (index >= 0) {
         saveProjects();
     }
 }
 
 void TimeTrackingStore::resetAllData() {
     m_projects = {makeProject(QStringLiteral("Standardprojekt"), std::nullopt)};
+    m_encodedProjects.everythingChanged();
     m_selectedProjectIndex = 0;
     m_activeEntries.clear();
     Q_EMIT changed();
@@ -238,6 +259,7 @@ void TimeTrackingStore::resetProject(int index) {
         return;
     }
     m_projects[index].entries.clear();
+    m_encodedProjects.entriesCleared(index);
     Q_EMIT changed();
     saveProjects();
 }

@@ -32,3 +32,6 @@ struct TimeEntry {
 
     friend bool operator==(const TimeEntry&, const TimeEntry&) = default;
 };
+// Every member may be moved in memory as it is, so a growing list of a year's
+// entries is moved as one block instead of entry by entry.
+Q_DECLARE_TYPEINFO(TimeEntry, Q_RELOCATABLE_TYPE);

@@ -1,5 +1,6 @@
 #include "store/TimeTrackingStore.h"
 
+#include "platform/BackgroundFileWriter.h"
 #include "platform/Clock.h"
 #include "platform/Console.h"
 #include "platform/UserDefaults.h"
@@ -34,12 +35,15 @@ TimeTrackingStore::TimeTrackingStore(QObject* parent)
         // Written with the next save of the projects, not now.
         m_projects.append(defaultProject());
     }
+    m_encodedProjects.prepare(m_projects);
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &TimeTrackingStore::tick);
     m_timer.start();
 }
 
-TimeTrackingStore::~TimeTrackingStore() = default;
+TimeTrackingStore::~TimeTrackingStore() {
+    waitForWrites();
+}
 
 QString TimeTrackingStore::projectsFilePath() {
     return StoreFiles::documentsFile(QStringLiteral("projects.json"));
@@ -73,6 +77,10 @@ void TimeTrackingStore::setCustomers(const QList<Customer>& customers) {
     }
     m_customers = customers;
     Q_EMIT changed();
+}
+
+void TimeTrackingStore::waitForWrites() {
+    BackgroundFileWriter::shared().waitForWrites();
 }
 
 void TimeTrackingStore::cleanupUserDefaults() {
@@ -118,7 +126,9 @@ void TimeTrackingStore::cleanupUserDefaults() {
 }
 
 void TimeTrackingStore::loadProjects() {
-    if (auto projects = StoreFiles::load<QList<Project>>(projectsFilePath(),
+    // Found once: working the folder out reads the user's folder settings.
+    m_projectsFile = projectsFilePath();
+    if (auto projects = StoreFiles::load<QList<Project>>(m_projectsFile,
                                                          QStringLiteral("Error loading projects: "),
                                                          m_unreadableProjects, decodeProjects)) {
         m_projects = std::move(*projects);
@@ -149,10 +159,19 @@ void TimeTrackingStore::loadArchivedInvoices() {
     }
 }
 
+// Encoded here (only what changed since the last save), written in the
+// background: the file grows with every entry, and the window must not wait
+// for the disk, nor touch it (a look at a folder can wait behind the flush of
+// the save before).
 void TimeTrackingStore::saveProjects() {
-    StoreFiles::write(projectsFilePath(), QStringLiteral("Error saving projects: "),
-                      m_unreadableProjects, true,
-                      [this](Json::Encoder& encoder) { writeProjects(encoder, m_projects); });
+    const QString prefix = QStringLiteral("Error saving projects: ");
+    QString error;
+    auto pieces = m_encodedProjects.encode(m_projects, &error);
+    if (!pieces) {
+        Console::printLine(prefix + error);
+        return;
+    }
+    StoreFiles::writeInBackground(m_projectsFile, prefix, m_unreadableProjects, std::move(*pieces));
 }
 
 void TimeTrackingStore::saveCustomers() {

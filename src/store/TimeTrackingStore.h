@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 #include "store/ArchivedInvoice.h"
 #include "store/Customer.h"
+#include "store/EncodedProjects.h"
 #include "store/Project.h"
 #include "store/SavedNote.h"
 #include "store/TimeEntry.h"
@@ -62,6 +63,13 @@ public:
 
     void saveCustomers();
 
+    // "projects.json" is written on a background thread: an operation returns
+    // before its save is on disk (the latest save wins, and the file is always
+    // the old or the new whole content). This returns when every save of the
+    // process's stores is on disk, after printing the failures among them. A
+    // store waits for this when it goes, and before it loads.
+    static void waitForWrites();
+
     // Operations, in the order the screens know them.
     void addManualEntry(const QUuid& toProject, const TimeEntry& entry);
     void deleteEntry(const QUuid& projectId, const QUuid& entryId);
@@ -101,7 +109,7 @@ private:
     void saveProjects();
     void saveSavedNotes();
     void saveArchivedInvoices();
-    Project* findProject(const QUuid& id);
+    qsizetype indexOfProject(const QUuid& id) const;
 
     QList<Project> m_projects;
     int m_selectedProjectIndex = 0;
@@ -110,6 +118,9 @@ private:
     QList<SavedNote> m_savedNotes;
     QList<ArchivedInvoice> m_archivedInvoices;
     QTimer m_timer;
+    // "projects.json" as last saved, in pieces; a save encodes what changed.
+    EncodedProjects m_encodedProjects;
+    QString m_projectsFile;
     // Files that existed but could not be read; kept aside before the first save.
     Files::UnreadableFile m_unreadableProjects;
     Files::UnreadableFile m_unreadableCustomers;

@@ -8,14 +8,6 @@
 
 namespace {
 constexpr int symbolGap = 4;
-
-void drawFocusRing(QPainter& painter, const QWidget* widget, const QRectF& rect, qreal radius) {
-    painter.setPen(QPen(CustomStyles::withOpacity(
-                            CustomStyles::color(widget, CustomStyles::SystemColor::accent), 0.5),
-                        2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(rect.adjusted(1, 1, -1, -1), radius, radius);
-}
 } // namespace
 
 ProminentButton::ProminentButton(const QString& text, bool large, QWidget* parent)
@@ -54,9 +46,7 @@ void ProminentButton::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawRoundedRect(area, radius, radius);
-    if (hasFocus()) {
-        drawFocusRing(painter, this, QRectF(rect()), radius);
-    }
+    CustomStyles::drawFocusRing(painter, this, QRectF(rect()), radius, 2);
     painter.setPen(ink);
     painter.setFont(font());
     painter.drawText(rect(), Qt::AlignCenter, text());
@@ -125,9 +115,7 @@ void PlainButton::paintEvent(QPaintEvent*) {
     painter.setPen(ink);
     painter.setFont(font());
     painter.drawText(QRect(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
-    if (hasFocus()) {
-        drawFocusRing(painter, this, QRectF(rect()), 4);
-    }
+    CustomStyles::drawFocusRing(painter, this, QRectF(rect()), 4, 2);
 }
 
 TintedPushButton::TintedPushButton(const QString& text, const QString& symbol,
@@ -157,4 +145,38 @@ void TintedPushButton::applyTint() {
         setIcon(Icons::icon(m_symbol, tint, 14));
     }
     m_applying = false;
+}
+
+SwitchToggle::SwitchToggle(QWidget* parent)
+    : QAbstractButton(parent) {
+    setCheckable(true);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setFixedSize(sizeHint());
+}
+
+void SwitchToggle::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
+    const qreal radius = track.height() / 2;
+    QColor fill = isChecked()
+                      ? CustomStyles::color(this, CustomStyles::SystemColor::accent)
+                      : CustomStyles::withOpacity(
+                            CustomStyles::color(this, CustomStyles::SystemColor::primary), 0.18);
+    if (!isEnabled()) {
+        fill = CustomStyles::withOpacity(fill, 0.5);
+    } else if (isDown()) {
+        fill = fill.darker(110);
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(track, radius, radius);
+    const qreal knob = track.height() - 2;
+    const qreal x = isChecked() ? track.right() - 1 - knob : track.left() + 1;
+    painter.setBrush(QColor(0, 0, 0, 40));
+    painter.drawEllipse(QRectF(x, track.top() + 1.5, knob, knob));
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(QRectF(x, track.top() + 1, knob, knob));
+    CustomStyles::drawFocusRing(painter, this, QRectF(rect()), radius + 1, 2);
 }

@@ -65,3 +65,17 @@ private:
     CustomStyles::SystemColor m_color;
     bool m_applying = false;
 };
+
+// An on/off switch without a visible label (give it an accessible name). A
+// click, Space or an assistive tool's toggle turn it over and emit toggled().
+class SwitchToggle : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit SwitchToggle(QWidget* parent = nullptr);
+
+    QSize sizeHint() const override { return {32, 18}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};

@@ -2,11 +2,11 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QWidget>
-#include <memory>
 
 namespace {
 
@@ -78,62 +78,68 @@ public:
         if (!option) {
             return QProxyStyle::drawPrimitive(element, option, painter, widget);
         }
-        std::unique_ptr<QStyleOption> copy(cloned(option));
-        QProxyStyle::drawPrimitive(element, copy.get(), painter, widget);
+        withOpaqueButtonColor(option, [&](const QStyleOption* copy) {
+            QProxyStyle::drawPrimitive(element, copy, painter, widget);
+        });
     }
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
         if (!option) {
             return QProxyStyle::drawControl(element, option, painter, widget);
         }
-        std::unique_ptr<QStyleOption> copy(cloned(option));
-        QProxyStyle::drawControl(element, copy.get(), painter, widget);
+        withOpaqueButtonColor(option, [&](const QStyleOption* copy) {
+            QProxyStyle::drawControl(element, copy, painter, widget);
+        });
     }
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                             QPainter* painter, const QWidget* widget) const override {
         if (!option) {
             return QProxyStyle::drawComplexControl(control, option, painter, widget);
         }
-        std::unique_ptr<QStyleOption> copy(cloned(option));
-        QProxyStyle::drawComplexControl(control, static_cast<QStyleOptionComplex*>(copy.get()),
-                                        painter, widget);
+        withOpaqueButtonColor(option, [&](const QStyleOption* copy) {
+            QProxyStyle::drawComplexControl(control, static_cast<const QStyleOptionComplex*>(copy),
+                                            painter, widget);
+        });
     }
 
 private:
-    // A copy of the option of its own type with the opaque button colour.
-    static QStyleOption* cloned(const QStyleOption* option) {
-        QStyleOption* copy = nullptr;
+    // Calls `draw` with a copy of the option, of its own type (on the stack:
+    // the option classes have no virtual destructor), with the opaque button colour.
+    template <typename Draw>
+    static void withOpaqueButtonColor(const QStyleOption* option, Draw&& draw) {
+        const auto drawCopy = [&](auto copy) {
+            copy.palette = withOpaqueButton(option->palette);
+            draw(&copy);
+        };
         if (auto* o = qstyleoption_cast<const QStyleOptionButton*>(option)) {
-            copy = new QStyleOptionButton(*o);
+            drawCopy(*o);
         } else if (auto* o = qstyleoption_cast<const QStyleOptionSlider*>(option)) {
-            copy = new QStyleOptionSlider(*o);
+            drawCopy(*o);
         } else if (auto* o = qstyleoption_cast<const QStyleOptionComboBox*>(option)) {
-            copy = new QStyleOptionComboBox(*o);
+            drawCopy(*o);
         } else if (auto* o = qstyleoption_cast<const QStyleOptionSpinBox*>(option)) {
-            copy = new QStyleOptionSpinBox(*o);
+            drawCopy(*o);
         } else if (auto* o = qstyleoption_cast<const QStyleOptionToolButton*>(option)) {
-            copy = new QStyleOptionToolButton(*o);
+            drawCopy(*o);
         } else if (auto* o = qstyleoption_cast<const QStyleOptionTab*>(option)) {
-            copy = new QStyleOptionTab(*o);
+            drawCopy(*o);
         } else if (auto* o = qstyleoption_cast<const QStyleOptionFrame*>(option)) {
-            copy = new QStyleOptionFrame(*o);
+            drawCopy(*o);
         } else if (auto* o = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
-            copy = new QStyleOptionMenuItem(*o);
+            drawCopy(*o);
         } else if (auto* o = qstyleoption_cast<const QStyleOptionHeader*>(option)) {
-            copy = new QStyleOptionHeader(*o);
+            drawCopy(*o);
         } else if (auto* o = qstyleoption_cast<const QStyleOptionViewItem*>(option)) {
-            copy = new QStyleOptionViewItem(*o);
+            drawCopy(*o);
         } else if (auto* o = qstyleoption_cast<const QStyleOptionProgressBar*>(option)) {
-            copy = new QStyleOptionProgressBar(*o);
+            drawCopy(*o);
         } else if (auto* o = qstyleoption_cast<const QStyleOptionGroupBox*>(option)) {
-            copy = new QStyleOptionGroupBox(*o);
+            drawCopy(*o);
         } else if (auto* o = qstyleoption_cast<const QStyleOptionComplex*>(option)) {
-            copy = new QStyleOptionComplex(*o);
+            drawCopy(*o);
         } else {
-            copy = new QStyleOption(*option);
+            drawCopy(*option);
         }
-        copy->palette = withOpaqueButton(option->palette);
-        return copy;
     }
 };
 
@@ -323,6 +329,23 @@ void setTextColor(QWidget* widget, SystemColor systemColor) {
 
 void applyScheme(QWidget* window, bool dark) {
     window->setPalette(palette(dark));
+}
+
+bool showsFocusRing(const QWidget* widget) {
+    return widget->hasFocus() && widget->window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+void drawFocusRing(QPainter& painter, const QWidget* widget, const QRectF& rect, qreal radius,
+                   qreal width) {
+    if (!showsFocusRing(widget)) {
+        return;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(withOpacity(color(widget, SystemColor::accent), 0.6), width));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(rect.adjusted(1, 1, -1, -1), radius, radius);
+    painter.restore();
 }
 
 } // namespace CustomStyles

@@ -4,6 +4,9 @@
 #include <QFont>
 #include <QPalette>
 
+class QPainter;
+class QRectF;
+
 class QStyle;
 class QWidget;
 
@@ -69,6 +72,15 @@ void setTextStyle(QWidget* widget, TextStyle style);
 // Sets the text colour of a label-like widget to a system colour; it follows
 // later palette changes of its window.
 void setTextColor(QWidget* widget, SystemColor color);
+
+// Whether `widget` shows that it holds the keyboard: it has the focus and the
+// focus has been moved with the keyboard in its window, as Qt's own controls
+// decide. A focus that a click or a closed sheet left behind draws no ring.
+bool showsFocusRing(const QWidget* widget);
+// The accent-coloured ring of a control drawn by hand, inside `rect`, when
+// showsFocusRing(widget).
+void drawFocusRing(QPainter& painter, const QWidget* widget, const QRectF& rect, qreal radius,
+                   qreal width = 1.5);
 
 // The popover (and its sheets) follow the colour scheme setting: sets the
 // palette of `window`; child widgets and the windows it opens inherit it.

@@ -53,6 +53,10 @@ constexpr SymbolFile symbolFiles[] = {
     {"chevron.down", "chevron-down-outline"},
     {"text.badge.checkmark", "list-check-outline"},
     {"square.and.arrow.down", "download-outline"},
+    {"chevron.left", "chevron-left-outline"},
+    {"circle.fill", "circle-filled"},
+    {"circle", "circle-outline"},
+    {"app.fill", "square-rounded-filled"},
 };
 
 const QByteArray& svgSource(const QString& path) {
@@ -224,12 +228,5 @@ void SymbolButton::paintEvent(QPaintEvent*) {
     const QColor tint = CustomStyles::withOpacity(CustomStyles::color(this, m_color), opacity);
     const QPixmap image = Icons::pixmap(m_symbol, tint, m_symbolSize, devicePixelRatioF());
     painter.drawPixmap(QPoint((width() - m_symbolSize) / 2, (height() - m_symbolSize) / 2), image);
-    if (hasFocus()) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(CustomStyles::withOpacity(
-                                CustomStyles::color(this, CustomStyles::SystemColor::accent), 0.6),
-                            1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
-    }
+    CustomStyles::drawFocusRing(painter, this, QRectF(rect()), 4);
 }

@@ -2,6 +2,7 @@
 
 #include "ui/CustomStyles.h"
 #include "ui/Icons.h"
+#include "ui/Sheet.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -34,12 +35,34 @@ QString MessageBox::destructiveText() {
 
 namespace {
 
+// An alert is part of the popover as a sheet is: no title bar (a window
+// manager offers minimise on every window that has one), the title in bold
+// inside, centred over its parent's window and kept above it.
+class AlertBox : public QMessageBox {
+public:
+    explicit AlertBox(QWidget* parent)
+        : QMessageBox(parent) {
+        // QMessageBox sets its flags anew with the modality: set both here.
+        setWindowModality(Qt::WindowModal);
+        setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event); // sizes the box
+        Sheet::centreOverParent(this);
+    }
+    void paintEvent(QPaintEvent* event) override {
+        QMessageBox::paintEvent(event);
+        Sheet::paintEdge(this);
+    }
+};
+
 QMessageBox* makeBox(QWidget* parent, const QString& title, const QString& message) {
-    auto* box = new QMessageBox(parent);
+    auto* box = new AlertBox(parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
     // Follows the popover's colour scheme rather than the desktop's.
     box->setAttribute(Qt::WA_WindowPropagation);
-    box->setWindowModality(Qt::WindowModal);
     box->setWindowTitle(title);
     box->setText(QStringLiteral("<b>%1</b>").arg(title.toHtmlEscaped()));
     box->setTextFormat(Qt::RichText);

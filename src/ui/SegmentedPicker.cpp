@@ -66,12 +66,7 @@ protected:
             painter.setBrush(CustomStyles::color(this, SystemColor::control));
             painter.drawRoundedRect(area, radius - inset, radius - inset);
         }
-        if (hasFocus()) {
-            painter.setPen(QPen(
-                CustomStyles::withOpacity(CustomStyles::color(this, SystemColor::accent), 0.6), 2));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), radius - 1, radius - 1);
-        }
+        CustomStyles::drawFocusRing(painter, this, QRectF(rect()), radius - 1, 2);
         if (!isEnabled()) {
             ink = CustomStyles::withOpacity(ink, 0.4);
         }
@@ -93,13 +88,24 @@ SegmentedPicker::SegmentedPicker(const QStringList& segments, QWidget* parent)
     for (const QString& text : segments) {
         auto* segment = new Segment(text, this);
         const int index = int(m_segments.size());
-        connect(segment, &QAbstractButton::clicked, this,
-                [this, index] { setCurrentIndex(index); });
+        // Toggled rather than clicked: screen readers toggle a checkable button.
+        connect(segment, &QAbstractButton::toggled, this, [this, index](bool checked) {
+            if (m_updating) {
+                return;
+            }
+            if (checked) {
+                setCurrentIndex(index);
+            } else if (index == m_current) {
+                m_segments.at(index)->setChecked(true); // the chosen one stays chosen
+            }
+        });
         m_segments.append(segment);
         row->addWidget(segment, 1);
     }
     if (!m_segments.isEmpty()) {
+        m_updating = true;
         m_segments.first()->setChecked(true);
+        m_updating = false;
     }
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -108,9 +114,11 @@ void SegmentedPicker::setCurrentIndex(int index) {
     if (index < 0 || index >= count()) {
         return;
     }
+    m_updating = true;
     for (int i = 0; i < count(); ++i) {
         m_segments.at(i)->setChecked(i == index);
     }
+    m_updating = false;
     if (index != m_current) {
         m_current = index;
         Q_EMIT currentIndexChanged(index);

@@ -31,4 +31,5 @@ protected:
 private:
     QList<QAbstractButton*> m_segments;
     int m_current = 0;
+    bool m_updating = false;
 };

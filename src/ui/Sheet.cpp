@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 Sheet::Sheet(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
@@ -15,24 +17,42 @@ Sheet::Sheet(QWidget* parent)
 }
 
 void Sheet::showEvent(QShowEvent* event) {
-    centreOverParent();
+    centreOverParent(this);
     QDialog::showEvent(event);
 }
 
 void Sheet::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
-    // Without a frame of its own, a thin border sets the sheet off the popover.
-    QPainter painter(this);
-    painter.setPen(CustomStyles::withOpacity(
-        CustomStyles::color(this, CustomStyles::SystemColor::secondary), 0.4));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    paintEdge(this);
 }
 
-void Sheet::centreOverParent() {
-    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-    QRect frame(QPoint(), size().expandedTo(minimumSizeHint()));
+void Sheet::paintEdge(QWidget* window) {
+    QPainter painter(window);
+    painter.setPen(CustomStyles::withOpacity(
+        CustomStyles::color(window, CustomStyles::SystemColor::secondary), 0.4));
+    painter.drawRect(window->rect().adjusted(0, 0, -1, -1));
+}
+
+namespace {
+
+void centre(QWidget* window) {
+    const QWidget* parent = window->parentWidget();
+    const QWidget* owner = parent ? parent->window() : nullptr;
+    QRect frame(QPoint(), window->size().expandedTo(window->minimumSizeHint()));
     if (owner && owner->isVisible()) {
-        frame.moveCenter(owner->frameGeometry().center());
+        const QRect ownerFrame = owner->frameGeometry();
+        frame.moveCenter(ownerFrame.center());
+        // Taller than its window: it reaches away from the panel the popover
+        // hangs from, so the tray icon that hides them both stays in reach.
+        if (frame.height() > ownerFrame.height()) {
+            const QScreen* screen = QGuiApplication::screenAt(ownerFrame.center());
+            const int middle = screen ? screen->geometry().center().y() : 0;
+            if (ownerFrame.center().y() < middle) {
+                frame.moveTop(ownerFrame.top());
+            } else {
+                frame.moveBottom(ownerFrame.bottom());
+            }
+        }
     } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         frame.moveCenter(screen->availableGeometry().center());
     }
@@ -46,5 +66,27 @@ void Sheet::centreOverParent() {
         frame.moveTop(qBound(available.top(), frame.top(),
                              qMax(available.top(), available.bottom() + 1 - frame.height())));
     }
-    move(frame.topLeft());
+    window->move(frame.topLeft());
+    // The widget may hold the place while its window does not.
+    if (QWindow* handle = window->windowHandle();
+        handle && handle->isVisible() && handle->position() != frame.topLeft()) {
+        handle->setPosition(frame.topLeft());
+    }
+}
+
+} // namespace
+
+void Sheet::centreOverParent(QWidget* window) {
+    centre(window);
+    // While the window manager frames a new window, Qt's window may take in
+    // a stale place (0,0) that the widget does not share, and open the
+    // window's pop-ups there. Placed again once it is shown, the window
+    // manager confirms where it really is.
+    for (const int delay : {50, 250, 1000}) {
+        QTimer::singleShot(delay, window, [window] {
+            if (window->isVisible()) {
+                centre(window);
+            }
+        });
+    }
 }

@@ -11,10 +11,14 @@ class Sheet : public QDialog {
 public:
     explicit Sheet(QWidget* parent = nullptr);
 
+    // The thin border that sets a window without a frame off the popover
+    // (alerts are drawn the same way).
+    static void paintEdge(QWidget* window);
+    // Centres `window` over its parent's window, kept on that screen; one
+    // taller than that window starts at its edge next to the panel instead.
+    static void centreOverParent(QWidget* window);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-
-private:
-    void centreOverParent();
 };

@@ -10,9 +10,11 @@
 #include "app/ProjectView.h"
 #include "app/TopNavigationBar.h"
 #include "ui/CustomStyles.h"
+#include "ui/MessageBox.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -26,14 +28,30 @@ private Q_SLOTS:
     void navigationButtonStates();
     void navigationBarSelectsSections();
     void sectionStateIsDiscardedAndMadeAnew();
+    void keyboardFollowsIntoTheChosenSection();
     void colorSchemeAppliesToTheWholePopoverAtOnce();
     void popoverPlacement_data();
     void popoverPlacement();
     void popoverKeepsItselfWhileItsSheetIsOpen();
+    void sheetsHideAndComeBackWithThePopover();
+    void typingGoesOnWhereItStoodWhenTheSheetComesBack();
+    void escapeHidesThePopoverWithoutSheet();
     void cardViewPadsAndDrawsNothing();
 };
 
 namespace {
+
+// The popover opened below a tray icon, with the section of the projects.
+struct OpenPopover {
+    StoreFixture fixture;
+    ContentView* content = new ContentView(1, AppSettings::shared());
+    Popover popover{content};
+
+    OpenPopover() { popover.showRelativeTo(QRect(600, 0, 24, 24)); }
+    ProjectView* firstScreen() const {
+        return qobject_cast<MultiProjectView*>(content->sectionView())->projectViews().first();
+    }
+};
 
 QColor expected(const QPalette& palette, SystemColor color, double opacity) {
     return CustomStyles::withOpacity(CustomStyles::color(palette, color), opacity);
@@ -159,6 +177,44 @@ void ShellTest::sectionStateIsDiscardedAndMadeAnew() {
     QCOMPARE(again->lastSelectedIndex(), 0);
 }
 
+// Clicking a section leaves no focus ring on another section's button: the
+// keyboard goes where typing starts, else to the chosen section's button, and
+// a ring shows only once the keyboard moves the focus.
+void ShellTest::keyboardFollowsIntoTheChosenSection() {
+    OpenPopover open;
+    QVERIFY(QTest::qWaitForWindowActive(&open.popover));
+    const QList<NavigationButton*>& buttons = open.content->navigationBar()->buttons();
+    QTRY_VERIFY(open.firstScreen()->taskField()->hasFocus());
+    const QImage plainDashboard = buttons[0]->grab().toImage();
+
+    QTest::mouseClick(buttons[3], Qt::LeftButton);
+    QCOMPARE(open.content->selectedSection(), 3);
+    QCOMPARE(QApplication::focusWidget(), buttons[3]);
+    QCOMPARE(buttons[0]->grab().toImage(), plainDashboard);
+    // A focus that came with a click is not drawn.
+    const QImage clickedSettings = buttons[3]->grab().toImage();
+    buttons[3]->clearFocus();
+    const QImage selectedSettings = buttons[3]->grab().toImage();
+    QCOMPARE(clickedSettings, selectedSettings);
+
+    QTest::mouseClick(buttons[2], Qt::LeftButton);
+    auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(field && open.content->sectionView()->isAncestorOf(field));
+    QVERIFY(field->isVisible());
+    QCOMPARE(field->accessibleName(), QString("Firma"));
+
+    QTest::mouseClick(buttons[1], Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), open.firstScreen()->taskField());
+
+    // Tab from the task field on: the keyboard's focus is drawn.
+    QTest::mouseClick(buttons[3], Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), buttons[2]);
+    QTest::keyClick(buttons[2], Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), buttons[3]);
+    QVERIFY(buttons[3]->grab().toImage() != selectedSettings);
+}
+
 void ShellTest::colorSchemeAppliesToTheWholePopoverAtOnce() {
     StoreFixture f;
     auto* content = new ContentView(1, AppSettings::shared());
@@ -229,6 +285,84 @@ void ShellTest::popoverKeepsItselfWhileItsSheetIsOpen() {
     QTRY_VERIFY(!popover.hasOpenChildWindow());
     popover.close();
     QVERIFY(!popover.isShown());
+}
+
+void ShellTest::sheetsHideAndComeBackWithThePopover() {
+    OpenPopover open;
+    Popover& popover = open.popover;
+    ProjectView* screen = open.firstScreen();
+    screen->showProjectSettings();
+    ProjectSettingsView* sheet = screen->projectSettingsSheet();
+    sheet->nameField()->setText("Umbenannt");
+    // An alert over the sheet: both belong to the popover.
+    MessageBox::confirm(sheet, "Frage", "Text", "OK", [] {});
+    QMessageBox* alert = sheet->findChild<QMessageBox*>();
+    QVERIFY(alert && alert->isVisible());
+
+    popover.close();
+    QVERIFY(!popover.isVisible());
+    QVERIFY(!sheet->isVisible());
+    QVERIFY(!alert->isVisible());
+    QVERIFY(!popover.hasOpenChildWindow());
+
+    popover.showRelativeTo(QRect(600, 0, 24, 24));
+    QTRY_VERIFY(sheet->isVisible());
+    QVERIFY(alert->isVisible());
+    QCOMPARE(sheet->nameField()->text(), QString("Umbenannt"));
+    QVERIFY(popover.hasOpenChildWindow());
+    // Still window-modal over the popover, nothing decided meanwhile.
+    QCOMPARE(sheet->windowModality(), Qt::WindowModal);
+    QCOMPARE(open.fixture.store->projects().at(0).name, QString("Standardprojekt"));
+    alert->reject();
+    sheet->reject();
+    QTRY_VERIFY(!popover.hasOpenChildWindow());
+}
+
+void ShellTest::typingGoesOnWhereItStoodWhenTheSheetComesBack() {
+    OpenPopover open;
+    auto* tabs = qobject_cast<MultiProjectView*>(open.content->sectionView());
+    tabs->tabView()->setCurrentIndex(2);
+    QTRY_VERIFY(tabs->showingNewProjectSheet());
+    QLineEdit* name = tabs->newProjectSheet()->nameField();
+    name->setFocus();
+    QTest::keyClicks(name, "Web");
+    QCOMPARE(name->cursorPosition(), 3);
+
+    open.popover.close();
+    QVERIFY(!name->isVisible());
+    open.popover.showRelativeTo(QRect(600, 0, 24, 24));
+    QTRY_VERIFY(name->isVisible());
+    QVERIFY(!name->hasSelectedText());
+    QTest::keyClicks(name, "seite");
+    QCOMPARE(name->text(), QString("Webseite"));
+}
+
+void ShellTest::escapeHidesThePopoverWithoutSheet() {
+    OpenPopover open;
+    Popover& popover = open.popover;
+    ProjectView* screen = open.firstScreen();
+    // From the task field, where the focus is when it opens.
+    QTest::keyClick(screen->taskField(), Qt::Key_Escape);
+    QVERIFY(!popover.isVisible());
+
+    // With a sheet open, Escape is the sheet's: it closes, the popover stays
+    // while the focus comes back to it (the window manager's part here).
+    popover.showRelativeTo(QRect(600, 0, 24, 24));
+    screen->showProjectSettings();
+    screen->projectSettingsSheet()->activateWindow();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), screen->projectSettingsSheet()->windowHandle());
+    QTest::keyClick(screen->projectSettingsSheet()->nameField(), Qt::Key_Escape);
+    QTRY_VERIFY(!screen->projectSettingsSheet());
+    QTest::qWait(50);
+    popover.activateWindow();
+    QTest::qWait(300);
+    QVERIFY(popover.isVisible());
+
+    // The ordinary window of a desktop without tray does not hide.
+    popover.becomeStandaloneWindow();
+    popover.showRelativeTo(QRect());
+    QTest::keyClick(screen->taskField(), Qt::Key_Escape);
+    QVERIFY(popover.isVisible());
 }
 
 void ShellTest::cardViewPadsAndDrawsNothing() {

@@ -1,11 +1,11 @@
-#include "FakeFrontmostApplicationProvider.h"
-#include "TestHome.h"
+#include "TrackerFixture.h"
 
 #include "autotracking/AutoTrackingModel.h"
 #include "autotracking/X11FrontmostApplicationProvider.h"
 #include "platform/Calendar.h"
 #include "platform/Clock.h"
 #include "platform/Console.h"
+#include "platform/FileNotices.h"
 #include "platform/Formatting.h"
 #include "platform/Json.h"
 #include "platform/UserDefaults.h"
@@ -24,52 +24,6 @@ namespace {
 
 const QString dataKey = AutoTrackingManager::dataKey;
 const QString enabledKey = AutoTrackingManager::enabledKey;
-
-Date berlin(int year, int month, int day, int hour, int minute) {
-    return Date::fromDateTime(QDateTime(QDate(year, month, day), QTime(hour, minute),
-                                        QTimeZone(QByteArrayLiteral("Europe/Berlin"))));
-}
-
-QStringList appNames(const QList<AppUsageSession>& sessions) {
-    QStringList names;
-    for (const AppUsageSession& session : sessions) {
-        names.append(session.appName);
-    }
-    return names;
-}
-
-// A manager over a fake desktop and its own defaults folder.
-struct Tracker {
-    TestHome home;
-    FakeFrontmostApplicationProvider desktop;
-    std::unique_ptr<UserDefaults> defaults = std::make_unique<UserDefaults>(makeFolder());
-    std::unique_ptr<AutoTrackingManager> manager;
-
-    QString folder() const { return home.path(QStringLiteral("defaults")); }
-    QString makeFolder() const {
-        QDir().mkpath(folder());
-        return folder();
-    }
-    AutoTrackingManager& make() {
-        manager.reset();
-        manager = std::make_unique<AutoTrackingManager>(desktop, defaults.get());
-        return *manager;
-    }
-    // What a later run would find on disk.
-    UserDefaults reopened() const {
-        defaults->synchronize();
-        return UserDefaults(folder());
-    }
-    QByteArray storedData() const { return reopened().data(dataKey).value_or(QByteArray()); }
-    QStringList setAsideFiles() const {
-        return QDir(folder()).entryList({dataKey + QStringLiteral(".unreadable-*")}, QDir::Files);
-    }
-    void switchTo(const QString& name, const QString& id, double afterSeconds = 0) {
-        Clock::advance(afterSeconds);
-        desktop.bringToFront(name, id);
-        manager->updateCurrentSession();
-    }
-};
 
 } // namespace
 
@@ -470,6 +424,9 @@ void AutoTrackingTest::unreadableStoredData_data() {
         << R"([{"id":"5C0B6A5E-7E1A-4C5B-9F0E-3D2A1B0C9D8E","date":1,"sessions":null}])" +
                QByteArray();
     QTest::newRow("session not an object") << start.chopped(1) + R"(7]}])";
+    QTest::newRow("nested 30000 levels deep") << start + session + R"("startTime":1,"x":)" +
+                                                     QByteArray(30000, '[') +
+                                                     QByteArray(30000, ']') + "}]}]";
 }
 
 void AutoTrackingTest::unreadableStoredData() {
@@ -508,8 +465,9 @@ void AutoTrackingTest::savedDataRoundTripsCompactly() {
     QVERIFY(stored.contains(Json::uuidText(m.dailyUsageData()[0].id).toLatin1()));
     QCOMPARE(stored.count("iconData"), 1); // the second session had no icon: left out
 
+    const QList<DailyAppUsage> saved = m.dailyUsageData(); // make() ends `m`
     AutoTrackingManager& reread = t.make();
-    QCOMPARE(reread.dailyUsageData(), m.dailyUsageData());
+    QCOMPARE(reread.dailyUsageData(), saved);
 }
 
 void AutoTrackingTest::unreadableValueIsKeptAsideBeforeReplacing() {
@@ -518,12 +476,17 @@ void AutoTrackingTest::unreadableValueIsKeptAsideBeforeReplacing() {
     t.defaults->setData(dataKey, broken);
     t.defaults->setBool(enabledKey, true);
     t.desktop.bringToFront(QStringLiteral("Alpha"), QStringLiteral("org.alpha"));
+    FileNotices::instance().take();
     Console::Capture capture;
     AutoTrackingManager& m = t.make(); // starts at once, which saves
 
     QVERIFY(m.isTracking());
     const QStringList aside = t.setAsideFiles();
     QCOMPARE(aside.size(), 1);
+    // The user is told where the old history is kept, under the name it got.
+    QCOMPARE(FileNotices::instance().take(),
+             (QList<FileNotices::Notice>{{t.folder() + QLatin1Char('/') + dataKey,
+                                          t.folder() + QLatin1Char('/') + aside[0]}}));
     QVERIFY(QRegularExpression(QStringLiteral("^autoTrackingData\\.unreadable-\\d{8}-\\d{6}$"))
                 .match(aside[0])
                 .hasMatch());

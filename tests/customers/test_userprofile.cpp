@@ -2,6 +2,8 @@
 
 #include "customers/UserProfile.h"
 #include "platform/Console.h"
+#include "platform/FileNotices.h"
+#include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
 
@@ -13,6 +15,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -143,12 +146,20 @@ private slots:
         QTest::newRow("number as text") << QJsonDocument(wrongType).toJson();
         QTest::newRow("not JSON") << QByteArray("{\"companyName\": \"Muster");
         QTest::newRow("an array") << QByteArray("[]");
+        QJsonObject deep = fullProfileObject();
+        QTest::newRow("nested 30000 levels deep") << QJsonDocument(deep).toJson().replace(
+            "{", "{\"x\": " + QByteArray(30000, '[') + QByteArray(30000, ']') + ",");
     }
     void unreadableFileIsRejectedAndKeptAside() {
         QFETCH(QByteArray, content);
         TestHome::writeFile(profileFile(), content);
+        FileNotices::instance().take();
         Console::Capture capture;
         UserProfile& profile = UserProfile::shared();
+        // The user is told, with the name the file will be kept under.
+        const QList<FileNotices::Notice> notices = FileNotices::instance().take();
+        QCOMPARE(notices.size(), 1);
+        QCOMPARE(notices.first().path, profileFile());
         QCOMPARE(capture.lines().size(), 1);
         QVERIFY(capture.lines().first().startsWith(QStringLiteral("Error loading profile data: ")));
         QCOMPARE(profile.companyName(), QString());
@@ -161,6 +172,7 @@ private slots:
             QDir(Paths::profileFolder())
                 .entryList({QStringLiteral("profile.json.unreadable-*")}, QDir::Files);
         QCOMPARE(aside.size(), 1);
+        QCOMPARE(Paths::profileFolder() + QLatin1Char('/') + aside.first(), notices.first().keptAs);
         QCOMPARE(TestHome::readFile(Paths::profileFolder() + QLatin1Char('/') + aside.first()),
                  content);
         QCOMPARE(keysInFileOrder(TestHome::readFile(profileFile())), profileKeys);
@@ -170,6 +182,49 @@ private slots:
                      .entryList({QStringLiteral("profile.json.unreadable-*")}, QDir::Files)
                      .size(),
                  1);
+    }
+
+    void byteOrderMarkIsReadAndNotWritten() {
+        TestHome::writeFile(profileFile(),
+                            "\xEF\xBB\xBF" + QJsonDocument(fullProfileObject()).toJson());
+        Console::Capture capture;
+        UserProfile& profile = UserProfile::shared();
+        QCOMPARE(capture.lines(), QStringList());
+        QCOMPARE(profile.companyName(), QStringLiteral("v-companyName"));
+        QVERIFY(TestHome::readFile(profileFile()).startsWith('{'));
+    }
+
+    void leftoversOfUnfinishedSavesAreRemovedAtStart() {
+        TestHome::writeFile(profileFile(), QJsonDocument(fullProfileObject()).toJson());
+        TestHome::writeFile(logoFile(), QByteArray("PNG bytes"));
+        const QString folder = Paths::profileFolder() + QLatin1Char('/');
+        TestHome::writeFile(folder + QStringLiteral(".profile.json.saving-a1B2c3"), "{");
+        TestHome::writeFile(folder + QStringLiteral(".userLogo.png.saving-a1B2c3"), "PN");
+        UserProfile& profile = UserProfile::shared();
+        QCOMPARE(profile.companyName(), QStringLiteral("v-companyName"));
+        QCOMPARE(profile.logoData(), std::optional<QByteArray>(QByteArray("PNG bytes")));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{"profile.json", "userLogo.png"}));
+    }
+
+    void specialProfileFileIsNeitherReadNorReplaced() {
+        QVERIFY(::mkfifo(QFile::encodeName(profileFile()).constData(), 0600) == 0);
+        FileNotices::instance().take();
+        Console::Capture capture;
+        UserProfile& profile = UserProfile::shared(); // would wait for a writer for ever
+        QCOMPARE(capture.lines().size(), 1);
+        QVERIFY(capture.lines().first().startsWith(QStringLiteral("Error loading profile data: ")));
+        QCOMPARE(FileNotices::instance().take(),
+                 (QList<FileNotices::Notice>{{profileFile(), QString()}}));
+        capture.clear();
+        profile.setCity(QStringLiteral("Berlin"));
+        QCOMPARE(capture.lines().size(), 1);
+        QVERIFY(capture.lines().first().startsWith(QStringLiteral("Error saving profile data: ")));
+        QVERIFY(Files::isSpecialFile(profileFile()));
+        QCOMPARE(
+            QDir(Paths::profileFolder())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList{"profile.json"});
     }
 
     void legacyValuesAreTakenOverOnce() {

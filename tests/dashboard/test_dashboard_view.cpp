@@ -427,6 +427,11 @@ void DashboardViewTest::chartMarks_data() {
                              << QStringList({"0", "1.000", "2.000", "3.000", "4.000"});
     QTest::newRow("no revenue") << QList<double>{0, 0, 0} << false
                                 << QStringList({"0,00", "0,25", "0,50", "0,75", "1,00"});
+    // Marks fall on whole minutes: each label names its own mark.
+    QTest::newRow("a minute and a half")
+        << QList<double>{0, 0.025} << true << QStringList({"0min", "1min", "2min"});
+    QTest::newRow("eighteen minutes")
+        << QList<double>{0.3} << true << QStringList({"0min", "5min", "10min", "15min", "20min"});
     QTest::newRow("a negative entry")
         << QList<double>{-1, 0.5} << true << QStringList({"-60min", "-30min", "0min", "30min"});
 }
@@ -436,7 +441,7 @@ void DashboardViewTest::chartMarks() {
     QFETCH(bool, hours);
     BarChartView chart(Tint::blue);
     if (hours) {
-        chart.setValueFormat(&DashboardFigures::formatHoursForAxis);
+        DashboardView::configureHoursAxis(chart);
     }
     QList<BarChartView::Bar> bars;
     for (double value : values) {

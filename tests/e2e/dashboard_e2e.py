@@ -52,6 +52,8 @@ def test():
                  timeout=4, what="the elapsed time to count up from %s" % first)
         app.find(popover, "label", "Gesamt:")
         app.find(popover, "label", "40,00", contains=True)
+        # Durations in words are in the user's language, German here.
+        app.find(popover, "label", "30 Min.", contains=True)
         app.screenshot("dashboard-running.png", popover)
 
         app.press(app.find(popover, "push button", "Zeiterfassung"))

@@ -21,9 +21,11 @@ import os
 import shutil
 import signal
 import subprocess
+import struct
 import sys
 import tempfile
 import time
+import zlib
 
 import gi
 
@@ -70,6 +72,20 @@ def _run(args, env=None, check=True, capture=True):
         fail("%s failed (%d): %s" % (" ".join(args), result.returncode,
                                      (result.stderr or "").strip()))
     return result
+
+
+def png(width, height, rgb):
+    """A plain PNG of one colour, made without any imaging library."""
+    row = b"\x00" + bytes(rgb) * width
+    raw = zlib.compress(row * height)
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", raw)
+            + chunk(b"IEND", b""))
 
 
 # --- the accessibility tree -------------------------------------------------
@@ -343,6 +359,15 @@ class Session:
         app.start()
         return app
 
+    def run_app(self, binary, home, env=None, args=(), timeout=15):
+        """Runs the app to its end in an existing home (a second start, say)
+        without waiting for a window; returns (exit code, what it printed)."""
+        app = App(self, binary, home=home, env=env, args=args)
+        result = subprocess.run([binary] + list(args), env=app.environment(), text=True,
+                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                timeout=timeout)
+        return result.returncode, result.stdout
+
     def screenshot(self, name, crop=None):
         """The whole screen (or `crop` = (x, y, w, h)) as PNG in the artifacts folder."""
         path = os.path.join(self.artifacts, name)
@@ -430,7 +455,8 @@ class App:
         except FileNotFoundError:
             return ""
 
-    def start(self):
+    def environment(self):
+        """The environment the app runs in: the session's, with this home."""
         env = dict(self.session.env)
         env.update({
             "HOME": self.home,
@@ -444,9 +470,14 @@ class App:
             # where the system has no de_DE locale installed.
             "LANG": "de_DE.UTF-8",
         })
+        # CTest's LC_ALL would outrank LANG and make the user an English one.
+        env.pop("LC_ALL", None)
         env.update(self.extra_env)
+        return env
+
+    def start(self):
         self.log_handle = open(self.log_file, "w")
-        self.process = subprocess.Popen([self.binary] + self.args, env=env,
+        self.process = subprocess.Popen([self.binary] + self.args, env=self.environment(),
                                         stdout=self.log_handle, stderr=subprocess.STDOUT)
         self.accessible = wait_for(self._find_in_registry, timeout=15,
                                    what="the app in the accessibility tree")
@@ -516,15 +547,30 @@ class App:
                     return geometry
             return None
 
-        self.icon = wait_for(icon_window, timeout=10, what="the tray icon's window")
+        # The tray embeds and places the icon a moment after it appears: wait
+        # until it stays put.
+        seen = []
+
+        def settled_icon():
+            seen.append(icon_window())
+            return seen[-1] if len(seen) >= 4 and seen[-1] and seen[-4:].count(seen[-1]) == 4 \
+                else None
+
+        self.icon = wait_for(settled_icon, timeout=10, what="the tray icon's window to settle")
         return self.icon
 
     def window_geometry(self, window_id):
-        out = self.session.xdotool("getwindowgeometry", "--shell", window_id, check=False)
-        values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        # xwininfo's absolute corner holds also for a window inside a window
+        # manager's frame, where xdotool's position is off by the frame.
+        out = _run(["xwininfo", "-id", str(window_id)], env=self.session.env, check=False).stdout
+        values = {}
+        for line in out.splitlines():
+            key, _, value = line.strip().partition(":")
+            values[key] = value.strip()
         try:
-            return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
-        except KeyError:
+            return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
+                    int(values["Width"]), int(values["Height"]))
+        except (KeyError, ValueError):
             return None
 
     def click_tray_icon(self):
@@ -597,18 +643,43 @@ class App:
         wait_for(lambda: has_state(window, Atspi.StateType.ACTIVE), timeout=timeout,
                  what="window %r to become active" % name_of(window))
 
-    def activate(self, window):
-        """Gives `window` the keyboard through the window manager."""
+    def x_window(self, window):
+        """The X window id of a top-level node, or None: matched by its geometry,
+        else by its title alone when only one window of the app has it (Qt may
+        not yet know where the window manager put a new window)."""
         x, y, w, h = extents(window)
         out = self.session.xdotool("search", "--onlyvisible", "--pid", self.process.pid,
                                    check=False)
+        titled = []
         for candidate in out.split():
             geometry = self.window_geometry(candidate)
             if geometry and abs(geometry[0] - x) <= 2 and abs(geometry[1] - y) <= 2 \
                     and abs(geometry[2] - w) <= 2:
-                self.session.xdotool("windowactivate", "--sync", candidate, check=False)
-                break
+                return candidate
+            title = self.session.xdotool("getwindowname", candidate, check=False).strip()
+            if name_of(window) and title.startswith(name_of(window)):
+                titled.append(candidate)
+        return titled[0] if len(titled) == 1 else None
+
+    def x_property(self, window, name):
+        """An X property of a top-level node as xprop prints it ("" when unset)."""
+        window_id = self.x_window(window)
+        if window_id is None:
+            fail("no X window for %r" % name_of(window))
+        out = _run(["xprop", "-id", window_id, name], env=self.session.env, check=False).stdout
+        return "" if "not found" in out or "no such atom" in out else out.partition("=")[2].strip()
+
+    def activate(self, window):
+        """Gives `window` the keyboard through the window manager."""
+        window_id = self.x_window(window)
+        if window_id is not None:
+            self.session.xdotool("windowactivate", "--sync", window_id, check=False)
         self.wait_active(window)
+
+    def close_window(self, window):
+        """Closes `window` as a user does, through the window manager (Alt+F4)."""
+        self.activate(window)
+        self.session.key("alt+F4")
 
     def focus(self, node):
         node.get_component_iface().grab_focus()

@@ -45,7 +45,15 @@ JSON
   wait_for 10 'icon=$(for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
       eval "$(xdotool getwindowgeometry --shell "$w")"; [ "$WIDTH" -lt 100 ] && echo "$w" && break; done)
       [ -n "$icon" ]' || fail "tray icon window not found"
-  eval "$(xdotool getwindowgeometry --shell "$icon")"
+  # The tray embeds and places the icon a moment after it appears.
+  last= same=0
+  for _ in $(seq 100); do
+    eval "$(xdotool getwindowgeometry --shell "$icon")"
+    now="$X $Y $WIDTH $HEIGHT"
+    if [ "$now" = "$last" ]; then same=$((same + 1)); else same=0; last=$now; fi
+    [ $same -ge 3 ] && break
+    sleep 0.05
+  done
   icon_x=$X icon_y=$Y icon_w=$WIDTH icon_h=$HEIGHT
   echo "tray icon at $icon_x,$icon_y ${icon_w}x$icon_h"
 }

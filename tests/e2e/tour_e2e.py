@@ -7,12 +7,10 @@ show its title and the app must keep running."""
 
 import base64
 import datetime
-import struct
 import sys
 import uuid
-import zlib
 
-from harness import Session, fail, is_showing, log, main, name_of, wait_for
+from harness import Session, fail, is_showing, log, main, name_of, png, wait_for
 
 binary, artifacts = sys.argv[1], sys.argv[2]
 
@@ -22,20 +20,6 @@ REFERENCE = datetime.datetime(2001, 1, 1, tzinfo=datetime.timezone.utc)
 def seconds(year, month, day, hour=10):
     moment = datetime.datetime(year, month, day, hour, tzinfo=datetime.timezone.utc)
     return (moment - REFERENCE).total_seconds()
-
-
-def png(width, height, rgb):
-    """A plain PNG of one colour, made without any imaging library."""
-    row = b"\x00" + bytes(rgb) * width
-    raw = zlib.compress(row * height)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", raw)
-            + chunk(b"IEND", b""))
 
 
 def seed():
@@ -92,6 +76,11 @@ def test():
             if not app.running():
                 fail("the app ended at " + where + ":\n" + app.output())
 
+        def close_archive(sheet):
+            app.press(app.find(sheet, "push button", "Schließen"))
+            wait_for(lambda: not any(name_of(w) == "Archivierte Rechnungen" and is_showing(w)
+                                     for w in app.windows()), what="the archive to close")
+
         # Time tracking and its tabs.
         tabs = app.find(popover, "page tab list")
         for tab in ("Beratung", "Auto-Tracking", "Website Relaunch"):
@@ -130,9 +119,7 @@ def test():
         app.press(app.find(sheet, "push button", "RE-2025-002 - Schneider"))
         app.find(sheet, name="Betrag:", contains=True)
         app.screenshot_window("archive.png", "Archivierte Rechnungen")
-        app.press(app.find(sheet, "push button", "Schließen"))
-        wait_for(lambda: not any(name_of(w) == "Archivierte Rechnungen" and is_showing(w)
-                                 for w in app.windows()), what="the archive to close")
+        close_archive(sheet)
         alive("the archive")
 
         # The colour scheme, at once and stored.
@@ -147,7 +134,7 @@ def test():
         app.press(app.find(popover, name="Archiv öffnen"))
         app.window("Archivierte Rechnungen")
         app.screenshot_window("archive-dark.png", "Archivierte Rechnungen")
-        app.press(app.find(app.window("Archivierte Rechnungen"), "push button", "Schließen"))
+        close_archive(app.window("Archivierte Rechnungen"))
         app.press(app.find(popover, name="Hell"))
         wait_for(lambda: app.read_json("Documents/app_settings.json")["colorScheme"] == "Hell",
                  what="the light scheme in app_settings.json")

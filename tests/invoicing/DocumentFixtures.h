@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestImages.h"
+
 #include "customers/UserProfile.h"
 #include "store/Customer.h"
 #include "store/Project.h"
@@ -96,13 +98,7 @@ inline Project project(std::optional<double> rate, const QList<TimeEntry>& entri
 }
 
 inline QByteArray png(int width, int height, const QColor& color) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return TestImages::png(QSize(width, height), color, QImage::Format_RGB32);
 }
 
 // How many times "Aufgabe NN" occurs in a text.

@@ -28,6 +28,8 @@ private Q_SLOTS:
     void totals();
     void openEntryCountsUpToNow();
     void rowsShowInvoicedTickedAndPlain();
+    void longFiguresFitTheirColumns_data();
+    void longFiguresFitTheirColumns();
     void rebuildKeepsTicks();
     void selectAllAndDeselectAll();
     void trashDeletesAtOnce();
@@ -201,6 +203,43 @@ void InvoiceEntriesTest::rowsShowInvoicedTickedAndPlain() {
     // An invoiced entry can be ticked and billed again.
     view.toggleEntry(f.project().entries.at(0).id, true);
     QCOMPARE(view.selectedEntries().size(), 2);
+}
+
+void InvoiceEntriesTest::longFiguresFitTheirColumns_data() {
+    QTest::addColumn<double>("seconds");
+    QTest::newRow("two hours") << 2 * 3600.0 + 5 * 60;
+    QTest::newRow("a long day") << 23 * 3600.0 + 59 * 60;
+    QTest::newRow("a timer left over the weekend") << 125 * 3600.0 + 30 * 60;
+}
+
+// German unit words and five-figure amounts are read whole, not cut off.
+void InvoiceEntriesTest::longFiguresFitTheirColumns() {
+    QFETCH(double, seconds);
+    Formatting::setUserLocale("de_DE");
+    SheetFixture f(0, 0, 150.0);
+    f.addEntry(0, QStringLiteral("Workshop"), -86400, seconds);
+    InvoiceView view(*f.store, 0);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    settle();
+    QListView* list = view.entriesCard()->listView();
+    const QRect line = list->visualRect(list->model()->index(0, 0));
+    namespace Columns = InvoiceEntryColumns;
+    const auto g = InvoiceEntryRowView::geometry(
+        line.adjusted(0, 0, -(Columns::spacing + Columns::trash), 0), true);
+    const InvoiceEntryRowView row(view.entryStatuses().at(0), 150.0);
+    const QFontMetrics metrics(CustomStyles::font(CustomStyles::TextStyle::body));
+    const QString duration = row.durationText(Clock::now());
+    const QString amount = row.amountText().value_or(QString());
+    QVERIFY2(metrics.horizontalAdvance(duration) <= g.duration.width(), qPrintable(duration));
+    QVERIFY2(metrics.horizontalAdvance(amount) <= g.amount.width(), qPrintable(amount));
+    QVERIFY2(g.description.width() >= 100, "the task name keeps room");
+    // The headings stand over the columns they name.
+    const QList<QLabel*> headings = view.entriesCard()->headings();
+    QCOMPARE(headings.at(3)->text(), QString("Dauer"));
+    QCOMPARE(headings.at(3)->width(), g.duration.width());
+    QCOMPARE(headings.at(4)->width(), g.amount.width());
+    Formatting::setUserLocale({});
 }
 
 void InvoiceEntriesTest::rebuildKeepsTicks() {

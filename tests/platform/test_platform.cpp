@@ -40,6 +40,7 @@ private Q_SLOTS:
     void userDefaultsWritesOnlyTheChangedKey();
     void userDefaultsKeysCannotEscapeTheFolder();
     void userDefaultsWritesTheLatestOfQuickChanges();
+    void userDefaultsLargeDataInPiecesAndFiles();
 
     void atomicWriteReplacesWholeFile();
     void setAsideKeepsUnreadableFileOnce();
@@ -273,6 +274,44 @@ void PlatformTest::userDefaultsWritesTheLatestOfQuickChanges() {
     QCOMPARE(QDir(reopened.folder()).entryList(QDir::Files).size(), 2);
 }
 
+// The tracker's history: set in pieces, left in its file when reopened, and
+// every change seen in the generation.
+void PlatformTest::userDefaultsLargeDataInPiecesAndFiles() {
+    TestHome home;
+    const QString key = QStringLiteral("history");
+    UserDefaults::Pieces pieces(30);
+    QByteArray whole;
+    for (int i = 0; i < 3000; ++i) {
+        pieces[i / 100].append(QByteArray(700 + i % 13, char('a' + i % 26)));
+        whole.append(pieces[i / 100].last());
+    }
+    QVERIFY(whole.size() > UserDefaults::largeValueSize);
+    quint64 generation = 0;
+    {
+        UserDefaults d(Paths::userDefaultsFolder());
+        QCOMPARE(d.generation(key), quint64(0));
+        QVERIFY(d.setDataPieces(key, pieces));
+        generation = d.generation(key);
+        QVERIFY(generation != 0);
+        QCOMPARE(*d.data(key), whole);
+        d.setData(QStringLiteral("small"), QByteArrayLiteral("s"));
+        QCOMPARE(d.generation(key), generation);
+    }
+    UserDefaults reopened(Paths::userDefaultsFolder());
+    QCOMPARE(reopened.kind(key), UserDefaults::Kind::Data);
+    const quint64 loaded = reopened.generation(key);
+    QVERIFY(loaded != 0 && loaded != generation);
+    QCOMPARE(*reopened.data(key), whole); // from the file
+    QCOMPARE(*reopened.data(QStringLiteral("small")), QByteArrayLiteral("s"));
+    QCOMPARE(reopened.generation(key), loaded);
+    reopened.setDataPieces(key, {{QByteArrayLiteral("[")}, {}, {QByteArrayLiteral("]")}});
+    QCOMPARE(*reopened.data(key), QByteArrayLiteral("[]"));
+    QVERIFY(reopened.generation(key) > loaded);
+    reopened.remove(key);
+    QCOMPARE(reopened.generation(key), quint64(0));
+    QVERIFY(!reopened.data(key));
+}
+
 void PlatformTest::atomicWriteReplacesWholeFile() {
     TestHome home;
     const QString path = home.path(QStringLiteral("file.json"));
@@ -312,6 +351,25 @@ void PlatformTest::uuidTextIsCanonicalUpperCase() {
     QVERIFY(!Json::parseUuid("{6ba7b810-9dad-11d1-80b4-00c04fd430c8}"));
     QVERIFY(!Json::parseUuid("6ba7b8109dad11d180b400c04fd430c8"));
     QVERIFY(!Json::parseUuid("6ba7b810-9dad-11d1-80b4-00c04fd430cg"));
+
+    // Every byte at every place: exactly the hexadecimal digits of either case
+    // are read, each to its value, and the hyphens are required.
+    const QByteArray canonical = "0123ABCD-EF01-abcd-ef23-456789ABCDEF";
+    for (int at = 0; at < canonical.size(); ++at) {
+        const bool hyphen = canonical.at(at) == '-';
+        for (int byte = 0; byte < 256; ++byte) {
+            QByteArray text = canonical;
+            text[at] = char(byte);
+            const auto id = Json::parseUuid(std::string_view(text.constData(), 36));
+            const bool digit = (byte >= '0' && byte <= '9') || (byte >= 'a' && byte <= 'f') ||
+                               (byte >= 'A' && byte <= 'F');
+            const bool expected = hyphen ? byte == '-' : digit;
+            QVERIFY2(bool(id) == expected, text.toHex().constData());
+            if (id) {
+                QCOMPARE(*id, QUuid::fromString(QLatin1String(text)));
+            }
+        }
+    }
 }
 
 void PlatformTest::jsonReaderChecksTypes_data() {

@@ -84,8 +84,14 @@ namespace StoreTestSupport {
 inline const QStringList storeFileNames{"projects.json", "customers.json", "savedNotes.json",
                                         "archivedInvoices.json", "app_settings.json"};
 
+// A store file once every save has reached the disk.
+inline QByteArray readWritten(const QString& path) {
+    TimeTrackingStore::waitForWrites();
+    return TestHome::readFile(path);
+}
+
 inline QJsonArray readArray(const QString& path) {
-    return QJsonDocument::fromJson(TestHome::readFile(path)).array();
+    return QJsonDocument::fromJson(readWritten(path)).array();
 }
 
 inline Customer makeCustomer(const QString& name) {

@@ -14,12 +14,14 @@ void StoreTest::cleanup() {
 }
 
 void StoreTest::removeStoreFiles() {
+    TimeTrackingStore::waitForWrites(); // a save still on its way would bring its file back
     for (const QString& name : storeFileNames) {
         QFile::remove(file(name));
     }
 }
 
 QStringList StoreTest::storeFilesPresent() const {
+    TimeTrackingStore::waitForWrites();
     QStringList present;
     for (const QString& name : storeFileNames) {
         if (QFileInfo::exists(file(name))) {
@@ -135,8 +137,8 @@ void StoreTest::unreadableFileIsKeptAsideBeforeFirstSave() {
     QCOMPARE(TestHome::readFile(documents() + QLatin1Char('/') + aside.first()), broken);
     QCOMPARE(capture.lines().size(), 1);
     QVERIFY2(capture.lines().first().contains(aside.first()), "the line says where it went");
-    QVERIFY(QJsonDocument::fromJson(TestHome::readFile(file(name))).isArray() ||
-            QJsonDocument::fromJson(TestHome::readFile(file(name))).isObject());
+    QVERIFY(QJsonDocument::fromJson(readWritten(file(name))).isArray() ||
+            QJsonDocument::fromJson(readWritten(file(name))).isObject());
 
     // Later saves replace the new file and set nothing more aside.
     capture.clear();

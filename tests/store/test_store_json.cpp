@@ -31,6 +31,7 @@ private Q_SLOTS:
     void projectsWrittenWithoutAbsentKeys();
     void projectsWrittenInFull();
     void projectsRoundTripKeepsFractions();
+    void projectsRoundTripKeepsManyTexts();
     void nonFiniteNumbersAreNotWritten_data();
     void nonFiniteNumbersAreNotWritten();
 
@@ -312,6 +313,29 @@ void StoreJsonTest::projectsRoundTripKeepsFractions() {
     QCOMPARE(back->size(), 2);
     QCOMPARE(back->first().name, project.name);
     QCOMPARE(back->first().hourlyRate, project.hourlyRate);
+    QCOMPARE(back->first().entries, project.entries);
+}
+
+// Repeated texts are read once and shared: thousands of distinct ones, long
+// ones and repeated ones all come back as they were.
+void StoreJsonTest::projectsRoundTripKeepsManyTexts() {
+    Project project;
+    project.id = QUuid::createUuid();
+    project.name = QStringLiteral("Aufgabe 7");
+    const QString longText = QStringLiteral("Lang „%1“ ").repeated(40);
+    for (int i = 0; i < 6000; ++i) {
+        TimeEntry entry = sampleEntry();
+        entry.id = QUuid::createUuid();
+        entry.taskName = i % 3 ? QStringLiteral("Aufgabe %1").arg(i % 5000) : longText.arg(i % 7);
+        if (i % 2) {
+            entry.note = entry.taskName + QStringLiteral("!");
+        }
+        project.entries.append(entry);
+    }
+    QString error;
+    const auto back = decodeProjects(*encodeProjects({project}, &error), &error);
+    QVERIFY2(back, qPrintable(error));
+    QCOMPARE(back->first().name, project.name);
     QCOMPARE(back->first().entries, project.entries);
 }
 

@@ -405,12 +405,12 @@ void StoreTest::operationWritesOnlyItsFile() {
 void StoreTest::nonFiniteRateIsNeverWritten() {
     TimeTrackingStore store;
     store.addProject(QStringLiteral("Gut"), 80.0);
-    const QByteArray before = TestHome::readFile(file("projects.json"));
+    const QByteArray before = readWritten(file("projects.json"));
     Console::Capture capture;
     store.addProject(QStringLiteral("Unendlich"), std::numeric_limits<double>::infinity());
     QCOMPARE(capture.lines().size(), 1);
     QVERIFY(capture.lines().first().startsWith(QStringLiteral("Error saving projects: ")));
-    QCOMPARE(TestHome::readFile(file("projects.json")), before);
+    QCOMPARE(readWritten(file("projects.json")), before);
     QCOMPARE(store.projects().size(), 3); // memory keeps what the operation did
 }
 
@@ -438,7 +438,7 @@ void StoreTest::failedLargeSaveLeavesOldFileAndNoTemporaryFile() {
     store.addManualEntry(project.id, broken);
     QCOMPARE(capture.lines().size(), 1);
     QVERIFY(capture.lines().first().startsWith(QStringLiteral("Error saving projects: ")));
-    QCOMPARE(TestHome::readFile(file("projects.json")), before);
+    QCOMPARE(readWritten(file("projects.json")), before);
     QCOMPARE(QDir(documents()).entryList(QDir::Files | QDir::Hidden), QStringList{"projects.json"});
 
     // Once the entry is gone again, saving works and the file reads back whole.

@@ -4,6 +4,7 @@
 #include "ui/FileDialog.h"
 #include "ui/Icons.h"
 #include "ui/MessageBox.h"
+#include "ui/Sheet.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -25,6 +26,10 @@ private Q_SLOTS:
     void presetAnswerSkipsTheAlert();
     void alertIsWindowModalWithCancelAndDestructiveRoles();
     void alertCallbackDiesWithItsParent();
+    void sheetsAndAlertsSitOverTheirWindowWithoutTitleBar_data();
+    void sheetsAndAlertsSitOverTheirWindowWithoutTitleBar();
+    void tallSheetLeavesThePanelFree_data();
+    void tallSheetLeavesThePanelFree();
     void presetFileNameAnswersThePanel();
 };
 
@@ -78,7 +83,8 @@ void UiTest::everySymbolRendersInItsTint() {
                                   "person.crop.circle",
                                   "archivebox",
                                   "chevron.right.circle.fill",
-                                  "paintbrush"};
+                                  "paintbrush",
+                                  "chevron.down"};
     for (const QString& symbol : required) {
         QVERIFY2(!Icons::fileFor(symbol).isEmpty(), qPrintable(symbol));
         const QPixmap pixmap = Icons::pixmap(symbol, tint, 32);
@@ -212,6 +218,76 @@ void UiTest::alertCallbackDiesWithItsParent() {
     QPointer<QMessageBox> watch(box);
     parent.reset();
     QVERIFY(watch.isNull());
+}
+
+void UiTest::sheetsAndAlertsSitOverTheirWindowWithoutTitleBar_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("sheet") << "sheet";
+    QTest::newRow("confirm") << "confirm";
+    QTest::newRow("warn") << "warn";
+}
+
+void UiTest::sheetsAndAlertsSitOverTheirWindowWithoutTitleBar() {
+    QFETCH(QString, kind);
+    QWidget popover(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    popover.setGeometry(100, 20, 370, 520);
+    popover.show();
+    auto* inside = new QWidget(&popover);
+    QDialog* window = nullptr;
+    if (kind == "sheet") {
+        auto* sheet = new Sheet(inside);
+        sheet->resize(300, 200);
+        sheet->open();
+        window = sheet;
+    } else if (kind == "confirm") {
+        window = MessageBox::confirm(inside, "Beenden?",
+                                     "Laufende Zeiterfassungen gehen beim "
+                                     "Beenden verloren.",
+                                     "Beenden", [] {});
+    } else {
+        window = MessageBox::warn(inside, "Datei beiseitegelegt", "Nichts verloren.");
+    }
+    QVERIFY(window && window->isVisible());
+    const Qt::WindowFlags flags = window->windowFlags();
+    QVERIFY(flags & Qt::FramelessWindowHint);
+    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QCOMPARE(window->windowModality(), Qt::WindowModal);
+    // Above the popover: its transient parent is the popover's window.
+    QCOMPARE(window->windowHandle()->transientParent(), popover.windowHandle());
+    const QPoint offset = window->frameGeometry().center() - popover.frameGeometry().center();
+    QVERIFY2(offset.manhattanLength() <= 2,
+             qPrintable(QString("%1,%2").arg(offset.x()).arg(offset.y())));
+    QVERIFY(popover.frameGeometry().contains(window->frameGeometry()));
+}
+
+void UiTest::tallSheetLeavesThePanelFree_data() {
+    QTest::addColumn<bool>("bottomPanel");
+    QTest::newRow("below a top panel") << false;
+    QTest::newRow("above a bottom panel") << true;
+}
+
+// A sheet taller than the popover (the invoice sheet) does not cover the
+// panel with the tray icon: it starts at the popover's edge on that side.
+void UiTest::tallSheetLeavesThePanelFree() {
+    QFETCH(bool, bottomPanel);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    constexpr int panel = 40;
+    QWidget popover(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    popover.resize(370, 300);
+    popover.move(100, bottomPanel ? screen.bottom() + 1 - panel - 300 : screen.top() + panel);
+    popover.show();
+    auto* sheet = new Sheet(new QWidget(&popover));
+    sheet->resize(500, 400);
+    sheet->open();
+    QVERIFY(sheet->isVisible());
+    const QRect frame = sheet->frameGeometry();
+    if (bottomPanel) {
+        QCOMPARE(frame.bottom(), popover.frameGeometry().bottom());
+    } else {
+        QCOMPARE(frame.top(), popover.frameGeometry().top());
+    }
+    QVERIFY(screen.contains(frame));
+    QVERIFY(qAbs(frame.center().x() - popover.frameGeometry().center().x()) <= 2);
 }
 
 void UiTest::presetFileNameAnswersThePanel() {
