@@ -1,3 +1,5 @@
+#include "PdfTools.h"
+
 #include "invoicing/PdfDrawing.h"
 
 #include <QtTest>
@@ -55,11 +57,7 @@ QRect bandOf(qsizetype index) {
 }
 
 QImage pageOf(const std::function<void(PdfDocument&)>& draw) {
-    auto document = PdfDocument::forImages(scale);
-    document->beginPage();
-    draw(*document);
-    document->endPage();
-    return document->pageImages().value(0);
+    return pageImage(scale, draw);
 }
 
 } // namespace
