@@ -92,6 +92,30 @@ private slots:
         QCOMPARE(together.copy(bandOf(index)), alone.copy(bandOf(index)));
     }
 
+    // A text drawn a second time elsewhere comes from what the document kept;
+    // it must look as a text laid out afresh there, whatever fonts it needs.
+    void keptTextLooksAsLaidOutAfresh_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("amount") << QStringLiteral("1.234,56 €");
+        QTest::newRow("ligature letters") << QStringLiteral("fi fl ffi Grafik");
+        QTest::newRow("right to left") << QStringLiteral("Projekt שלום עולם");
+        QTest::newRow("fallback font") << QStringLiteral("Formel \U0001D49C\U0001D4C1 prüfen");
+        QTest::newRow("missing glyph") << QStringLiteral("Stern \u2B50 fehlt");
+    }
+    void keptTextLooksAsLaidOutAfresh() {
+        QFETCH(QString, text);
+        const TextStyle field = paragraph(Alignment::Right, 0, 0, false, true);
+        const auto box = [](qsizetype index) { return boxOf(index, Case{120, 14, {}}); };
+        const QImage kept = pageOf([&](PdfDocument& d) {
+            d.drawText(text, box(0), field);
+            d.drawText(text, box(1), field);
+        });
+        const QImage fresh = pageOf([&](PdfDocument& d) { d.drawText(text, box(1), field); });
+        QVERIFY(!kept.isNull() && !fresh.isNull());
+        QVERIFY(inkBounds(fresh, bandOf(1), isDark).isValid());
+        QCOMPARE(kept.copy(bandOf(1)), fresh.copy(bandOf(1)));
+    }
+
     // Text may wait to be drawn with the text after it; whatever is drawn
     // later still covers it.
     void laterDrawingCoversEarlierText_data() {
