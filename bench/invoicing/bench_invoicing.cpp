@@ -1,8 +1,15 @@
 // The two documents at the sizes a busy year gives: an invoice of 1,000
-// entries and the time record of a project with 5,000 entries.
+// entries and the time record of a project with 5,000 entries. Each is timed
+// beside its reference, the same lines of text drawn with plain drawText
+// (ReferenceDocument.h), in alternating turns of one run: "ratio" is the
+// document's time over the reference's, which holds while the machine's speed
+// moves.
 
+#include "ReferenceDocument.h"
 #include "customers/UserProfile.h"
+
 #include "invoicing/InvoiceGenerator.h"
+#include "invoicing/PdfDrawing.h"
 #include "invoicing/UpdatedInvoiceTemplate.h"
 #include "platform/Clock.h"
 #include "platform/Formatting.h"
@@ -14,6 +21,9 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <functional>
 
 namespace {
 
@@ -70,6 +80,42 @@ Project project(int count) {
     return p;
 }
 
+double secondsOf(const std::function<QByteArray()>& make) {
+    const auto start = std::chrono::steady_clock::now();
+    const QByteArray pdf = make();
+    benchmark::DoNotOptimize(pdf.size());
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Times the document (the benchmark's time) and its reference in turns,
+// starting with each of them every other iteration.
+void measureBesideReference(benchmark::State& state, const std::function<QByteArray()>& make,
+                            const std::function<void(PdfDocument&)>& draw) {
+    const QList<Reference::Page> pages = Reference::record(draw);
+    const auto reference = [&] { return Reference::drawText(pages); };
+    double documentSeconds = 0;
+    double referenceSeconds = 0;
+    bool documentFirst = true;
+    for (auto _ : state) {
+        double document = 0;
+        if (documentFirst) {
+            document = secondsOf(make);
+            referenceSeconds += secondsOf(reference);
+        } else {
+            referenceSeconds += secondsOf(reference);
+            document = secondsOf(make);
+        }
+        documentSeconds += document;
+        state.SetIterationTime(document);
+        documentFirst = !documentFirst;
+    }
+    state.counters["reference_ms"] =
+        benchmark::Counter(referenceSeconds * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = documentSeconds / referenceSeconds;
+    state.counters["pages"] = double(pages.size());
+    state.counters["lines"] = double(Reference::lineCount(pages));
+}
+
 void BM_InvoiceOf1000Entries(benchmark::State& state) {
     const Project p = project(1000);
     Customer customer;
@@ -79,23 +125,29 @@ void BM_InvoiceOf1000Entries(benchmark::State& state) {
     customer.address = QStringLiteral("Hauptstraße 5");
     customer.postalCode = QStringLiteral("80331");
     customer.city = QStringLiteral("München");
-    for (auto _ : state) {
-        const QByteArray pdf = UpdatedInvoiceTemplate::generateInvoice(
-            p, customer, QStringLiteral("2026-001"), p.entries,
-            QStringLiteral("Zahlbar innerhalb von 14 Tagen ohne Abzug."));
-        benchmark::DoNotOptimize(pdf.size());
-    }
+    const QString number = QStringLiteral("2026-001");
+    const QString notes = QStringLiteral("Zahlbar innerhalb von 14 Tagen ohne Abzug.");
+    measureBesideReference(
+        state,
+        [&] {
+            return UpdatedInvoiceTemplate::generateInvoice(p, customer, number, p.entries, notes);
+        },
+        [&](PdfDocument& document) {
+            UpdatedInvoiceTemplate::drawInvoice(document, p, customer, number, p.entries, notes);
+        });
 }
-BENCHMARK(BM_InvoiceOf1000Entries)->Unit(benchmark::kMillisecond)->Repetitions(7);
+BENCHMARK(BM_InvoiceOf1000Entries)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(7);
 
 void BM_TimeRecordOf5000Entries(benchmark::State& state) {
     const Project p = project(5000);
-    for (auto _ : state) {
-        const QByteArray pdf = InvoiceGenerator::generateInvoice(p);
-        benchmark::DoNotOptimize(pdf.size());
-    }
+    measureBesideReference(
+        state, [&] { return InvoiceGenerator::generateInvoice(p); },
+        [&](PdfDocument& document) { InvoiceGenerator::drawTimeRecord(document, p); });
 }
-BENCHMARK(BM_TimeRecordOf5000Entries)->Unit(benchmark::kMillisecond)->Repetitions(7);
+BENCHMARK(BM_TimeRecordOf5000Entries)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Repetitions(7);
 
 } // namespace
 

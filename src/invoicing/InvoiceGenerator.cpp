@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Formatting.h"
 
+#include <QHash>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -83,26 +84,44 @@ void drawHeadBar(PdfDocument& document, const QList<Column>& columns, double bar
     }
 }
 
-QString dateAndTime(const DocumentFormats& formats, Date date) {
+QString dateAndTime(DocumentFormats& formats, Date date) {
     return formats.day(date) + QLatin1Char('\n') + formats.timeOfDay(date);
 }
 
-QString rowDuration(DocumentFormats& formats, double seconds) {
-    const std::optional<QString> text =
-        formats.hoursAndMinutes(seconds, Formatting::UnitsStyle::Abbreviated, false);
-    if (!text) {
-        return QStringLiteral("-");
+// The duration cells' texts, each made once per document.
+class RowDurations {
+public:
+    explicit RowDurations(DocumentFormats& formats)
+        : m_formats(formats) {}
+
+    QString text(double seconds) {
+        const std::optional<QString> text =
+            m_formats.hoursAndMinutes(seconds, Formatting::UnitsStyle::Abbreviated, false);
+        if (!text) {
+            return QStringLiteral("-");
+        }
+        auto it = m_unbroken.find(*text);
+        if (it == m_unbroken.end()) {
+            it = m_unbroken.insert(*text, unbroken(*text));
+        }
+        return it.value();
     }
+
+private:
     // A cell too narrow for "5 Std., 31 Min." breaks between the units, never
     // between a number and its unit.
-    QString unbroken = *text;
-    for (qsizetype i = 1; i < unbroken.size(); ++i) {
-        if (unbroken[i] == QLatin1Char(' ') && unbroken[i - 1].isDigit()) {
-            unbroken[i] = QChar(0x00A0);
+    static QString unbroken(QString text) {
+        for (qsizetype i = 1; i < text.size(); ++i) {
+            if (text[i] == QLatin1Char(' ') && text[i - 1].isDigit()) {
+                text[i] = QChar(0x00A0);
+            }
         }
+        return text;
     }
-    return unbroken;
-}
+
+    DocumentFormats& m_formats;
+    QHash<QString, QString> m_unbroken;
+};
 
 void drawLogo(PdfDocument& document, const std::optional<QByteArray>& logoData) {
     if (!logoData) {
@@ -205,6 +224,7 @@ void InvoiceGenerator::drawTimeRecord(PdfDocument& document, const Project& proj
     });
 
     DocumentFormats formats;
+    RowDurations durations(formats);
     double totalSeconds = 0;
     double earnedCents = 0;
     for (qsizetype i = 0; i < entries.size(); ++i) {
@@ -222,7 +242,7 @@ void InvoiceGenerator::drawTimeRecord(PdfDocument& document, const Project& proj
         totalSeconds += duration;
         QVarLengthArray<QString, 5> cells{entry.taskName, dateAndTime(formats, entry.startTime),
                                           dateAndTime(formats, *entry.endTime),
-                                          rowDuration(formats, duration)};
+                                          durations.text(duration)};
         if (rate) {
             // To the cent as printed, so the total is the sum of the rows.
             const double earnings = InvoiceAmounts::roundedToCents(duration / 3600.0 * *rate);

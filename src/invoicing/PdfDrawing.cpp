@@ -10,8 +10,8 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
 #include <QRegularExpression>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +31,18 @@ QByteArray fixedDecimal(qint64 value, int digits) {
 
 } // namespace
 
+// Text not yet handed to the painter: consecutive lines in one font and colour
+// go to the page as one glyph run, which the PDF engine writes in one text
+// object instead of one per line (the same glyphs at the same places).
+struct PendingText {
+    QRawFont font;
+    int fontNumber = 0;
+    QGlyphRun::GlyphRunFlags flags;
+    QColor color;
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+};
+
 struct PdfDocument::Target {
     bool images = false;
     double scale = 1;
@@ -38,6 +50,8 @@ struct PdfDocument::Target {
     std::unique_ptr<QPdfWriter> writer;
     QImage page;
     QPainter painter;
+    Pdf::TextLayout::Cache layouts;
+    PendingText text;
 };
 
 PdfDocument::PdfDocument(ImagesTag)
@@ -112,6 +126,7 @@ void PdfDocument::endPage() {
     if (!m_pageOpen) {
         return;
     }
+    flushText();
     m_pageOpen = false;
     Target& t = *m_target;
     if (t.images) {
@@ -158,46 +173,115 @@ double PdfDocument::lineHeight(const Pdf::TextStyle& style) {
     return Pdf::TextLayout::lineHeight(style.size, style.bold);
 }
 
+void PdfDocument::flushText() {
+    PendingText& pending = m_target->text;
+    if (pending.glyphs.isEmpty()) {
+        return;
+    }
+    {
+        const Pdf::TextLayout::Piece::Run run{pending.font, pending.fontNumber, pending.flags,
+                                              pending.glyphs, pending.positions};
+        m_target->painter.setPen(pending.color);
+        m_target->painter.drawGlyphRun(QPointF(0, 0), run.glyphRun());
+    }
+    pending.glyphs.clear();
+    pending.positions.clear();
+}
+
+void PdfDocument::drawRuns(const Pdf::TextLayout::Piece& piece, const QPointF& origin,
+                           const Pdf::TextStyle& style, bool batched) {
+    QPainter& painter = m_target->painter;
+    PendingText& pending = m_target->text;
+    for (const Pdf::TextLayout::Piece::Run& run : piece.runs) {
+        if (!batched) {
+            painter.drawGlyphRun(origin, run.glyphRun());
+            continue;
+        }
+        if (!pending.glyphs.isEmpty() &&
+            (pending.fontNumber != run.fontNumber || pending.color != style.color ||
+             pending.flags != run.flags)) {
+            flushText();
+        }
+        if (pending.glyphs.isEmpty()) {
+            pending.font = run.font;
+            pending.fontNumber = run.fontNumber;
+            pending.flags = run.flags;
+            pending.color = style.color;
+        }
+        pending.glyphs += run.glyphs;
+        for (const QPointF& position : run.positions) {
+            pending.positions.append(origin + position);
+        }
+    }
+    if (!m_lineObserver) {
+        return;
+    }
+    for (const Pdf::TextLayout::Piece::Line& line : piece.lines) {
+        // A line drawn leaves out the spaces it ends in.
+        QString text = piece.text.mid(line.start, line.length);
+        while (!text.isEmpty() && text.back().isSpace()) {
+            text.chop(1);
+        }
+        m_lineObserver(Pdf::DrawnLine{text, Pdf::TextLayout::font(style.size, style.bold),
+                                      style.color, origin + line.baseline, painter.transform()});
+    }
+}
+
+void PdfDocument::drawPiece(const Pdf::TextLayout::Piece& piece, const QRectF& device,
+                            const Pdf::TextStyle& style, bool overflows, double scale) {
+    if (!overflows && scale == 1) {
+        drawRuns(piece, device.topLeft(), style, true);
+        return;
+    }
+    flushText();
+    QPainter& painter = m_target->painter;
+    painter.save();
+    painter.setPen(style.color);
+    if (overflows) {
+        // A glyph wider than the rectangle: keep it inside all the same.
+        painter.setClipRect(device, Qt::IntersectClip);
+    }
+    // A fitted text set smaller: scaled about the rectangle's corner.
+    painter.translate(device.topLeft());
+    painter.scale(scale, scale);
+    drawRuns(piece, QPointF(0, 0), style, false);
+    painter.restore();
+}
+
 void PdfDocument::drawText(const QString& text, const QRectF& rect, const Pdf::TextStyle& style) {
     if (!canDraw() || text.isEmpty()) {
         return;
     }
-    QPainter& painter = m_target->painter;
-    painter.setPen(style.color);
-    const QRectF device = toDevice(rect);
-    Pdf::TextLayout::layOut(text, style, rect.width(), rect.height(),
-                            [&](const QTextLayout& layout, bool overflows, double scale) {
-                                if (!overflows && scale == 1) {
-                                    layout.draw(&painter, device.topLeft());
-                                    return;
-                                }
-                                painter.save();
-                                if (overflows) {
-                                    // A glyph wider than the rectangle: keep it inside all the
-                                    // same.
-                                    painter.setClipRect(device, Qt::IntersectClip);
-                                }
-                                // A fitted text set smaller: scaled about the rectangle's corner.
-                                painter.translate(device.topLeft());
-                                painter.scale(scale, scale);
-                                layout.draw(&painter, QPointF(0, 0));
-                                painter.restore();
-                            });
+    // What drawing a piece needs, behind one reference: small enough for the
+    // function to hold without an allocation.
+    const struct {
+        QRectF device;
+        const Pdf::TextStyle& style;
+    } at{toDevice(rect), style};
+    Pdf::TextLayout::layOut(
+        text, style, rect.width(), rect.height(),
+        [this, &at](const Pdf::TextLayout::Piece& piece, bool overflows, double scale) {
+            drawPiece(piece, at.device, at.style, overflows, scale);
+        },
+        &m_target->layouts);
 }
 
 void PdfDocument::drawText(const QString& text, const QPointF& point, const Pdf::TextStyle& style) {
     if (!canDraw() || text.isEmpty()) {
         return;
     }
-    const QSizeF size = measure(text, style);
-    QPainter& painter = m_target->painter;
-    painter.setPen(style.color);
-    const QPointF topLeft(point.x(), pageHeight - point.y() - size.height());
     Pdf::TextStyle plain = style;
     plain.paragraph.reset();
+    Pdf::TextLayout::Cache& layouts = m_target->layouts;
+    const QSizeF size =
+        Pdf::TextLayout::layOut(text, plain, std::nullopt, std::nullopt, {}, &layouts);
+    const QPointF topLeft(point.x(), pageHeight - point.y() - size.height());
     Pdf::TextLayout::layOut(
         text, plain, std::nullopt, std::nullopt,
-        [&](const QTextLayout& layout, bool, double) { layout.draw(&painter, topLeft); });
+        [&](const Pdf::TextLayout::Piece& piece, bool, double) {
+            drawRuns(piece, topLeft, style, true);
+        },
+        &layouts);
 }
 
 QSizeF PdfDocument::measure(const QString& text, const Pdf::TextStyle& style) {
@@ -220,6 +304,7 @@ void PdfDocument::fillRect(const QRectF& rect, const QColor& color) {
     if (!canDraw()) {
         return;
     }
+    flushText();
     m_target->painter.fillRect(toDevice(rect), color);
 }
 
@@ -228,6 +313,7 @@ void PdfDocument::strokeLine(const QPointF& from, const QPointF& to, const QColo
     if (!canDraw()) {
         return;
     }
+    flushText();
     QPainter& painter = m_target->painter;
     QPen pen(color, width);
     pen.setCapStyle(Qt::FlatCap);
@@ -240,6 +326,7 @@ void PdfDocument::drawImage(const QImage& image, const QRectF& rect) {
     if (!canDraw() || image.isNull() || rect.isEmpty()) {
         return;
     }
+    flushText();
     m_target->painter.drawImage(toDevice(rect), image);
 }
 

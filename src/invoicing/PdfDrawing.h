@@ -2,16 +2,17 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QList>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QTransform>
+#include <functional>
 #include <memory>
 #include <optional>
-
-class QFont;
 
 namespace Pdf {
 
@@ -58,6 +59,20 @@ struct Metadata {
     QString author;
 };
 
+// A line of text as a document draws it: in device coordinates (y downward),
+// its baseline's start under the painter's transform.
+struct DrawnLine {
+    QString text;
+    QFont font;
+    QColor color;
+    QPointF baseline;
+    QTransform transform;
+};
+
+namespace TextLayout {
+struct Piece;
+}
+
 } // namespace Pdf
 
 // A4 pages drawn with QPainter, either into an in-memory PDF or into one image
@@ -83,6 +98,12 @@ public:
     void beginPage();
     void endPage();
     int pageCount() const { return m_pageCount; }
+
+    // Told of every line of text drawn from now on (a benchmark draws the very
+    // same lines with nothing but QPainter::drawText).
+    void observeLines(std::function<void(const Pdf::DrawnLine&)> observer) {
+        m_lineObserver = std::move(observer);
+    }
 
     // Ends the document and returns the PDF's bytes (empty for an image
     // document or when the document could not be made).
@@ -123,9 +144,20 @@ private:
     explicit PdfDocument(ImagesTag);
     QRectF toDevice(const QRectF& rect) const;
     bool canDraw() const;
+    // A laid-out piece of text at `origin`, in device coordinates; `batched`
+    // joins it to the text waiting to be drawn.
+    void drawRuns(const Pdf::TextLayout::Piece& piece, const QPointF& origin,
+                  const Pdf::TextStyle& style, bool batched);
+    // Draws the text waiting: before anything else is drawn over it.
+    void flushText();
+    // A piece laid out for the rectangle `device`: scaled about its corner
+    // when set smaller, kept inside it when a line is wider.
+    void drawPiece(const Pdf::TextLayout::Piece& piece, const QRectF& device,
+                   const Pdf::TextStyle& style, bool overflows, double scale);
 
     std::unique_ptr<Target> m_target;
     std::optional<Pdf::Metadata> m_metadata;
+    std::function<void(const Pdf::DrawnLine&)> m_lineObserver;
     QList<QImage> m_images;
     bool m_valid = false;
     bool m_pageOpen = false;

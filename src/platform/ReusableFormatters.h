@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Date.h"
+#include "platform/Formatting.h"
 
 #include <QByteArray>
 #include <QString>
@@ -23,6 +24,10 @@ public:
     PatternFormatter& operator=(const PatternFormatter&) = delete;
 
     QString format(Date date) const;
+    // The time the formatter's wall clock shows at `date`, in milliseconds from
+    // 1970-01-01 00:00 on that clock: the texts of a pattern without time-zone
+    // fields depend on nothing else. NaN when there is no formatter.
+    double wallClockMilliseconds(Date date) const;
 
 private:
     struct Impl;
@@ -39,6 +44,23 @@ public:
 
     std::optional<QString> currencyText(double amount) const;
     QString currency(double amount) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+// As durationInUnits(seconds, units, style, pad), in the user's language as it
+// is when the formatter is made. The duration formatter behind durationInUnits
+// sets its numbers up anew for every value; these are set up once.
+class DurationFormatter {
+public:
+    DurationFormatter(Units units, UnitsStyle style, bool pad);
+    ~DurationFormatter();
+    DurationFormatter(const DurationFormatter&) = delete;
+    DurationFormatter& operator=(const DurationFormatter&) = delete;
+
+    std::optional<QString> format(double seconds) const;
 
 private:
     struct Impl;

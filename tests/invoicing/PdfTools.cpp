@@ -1,5 +1,7 @@
 #include "PdfTools.h"
 
+#include "invoicing/PdfDrawing.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -179,6 +181,14 @@ std::optional<qint64> amountInCents(const QString& word) {
     QString digits = word;
     digits.remove(QLatin1Char('.')).remove(QLatin1Char(','));
     return digits.toLongLong();
+}
+
+QImage pageImage(double scale, const std::function<void(PdfDocument&)>& draw) {
+    auto document = PdfDocument::forImages(scale);
+    document->beginPage();
+    draw(*document);
+    document->endPage();
+    return document->pageImages().value(0);
 }
 
 bool isDark(QRgb pixel) {

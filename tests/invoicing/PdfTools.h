@@ -12,6 +12,8 @@
 #include <functional>
 #include <optional>
 
+class PdfDocument;
+
 // Reads finished PDF documents back with the poppler and qpdf tools, the way
 // another program would see them.
 class PdfFile {
@@ -53,6 +55,9 @@ private:
 
 // A de_DE amount word such as "1.316,28" as whole cents; nothing for other words.
 std::optional<qint64> amountInCents(const QString& word);
+
+// The one page `draw` draws, as an image of `scale` pixels per point.
+QImage pageImage(double scale, const std::function<void(PdfDocument&)>& draw);
 
 // The smallest rectangle (in image pixels) of pixels that satisfy `ink`, within `area`.
 QRect inkBounds(const QImage& image, const QRect& area, const std::function<bool(QRgb)>& ink = {});

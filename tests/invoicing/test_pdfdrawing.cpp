@@ -16,11 +16,7 @@ namespace {
 constexpr double scale = 4;
 
 QImage drawOnePage(const std::function<void(PdfDocument&)>& draw) {
-    auto document = PdfDocument::forImages(scale);
-    document->beginPage();
-    draw(*document);
-    document->endPage();
-    return document->pageImages().value(0);
+    return pageImage(scale, draw);
 }
 
 // Page rectangle in points (origin lower left) to the image's pixels.

@@ -35,6 +35,49 @@ private slots:
         }
     }
 
+    void durationsMatch_data() {
+        QTest::addColumn<QByteArray>("locale");
+        QTest::addColumn<bool>("withSeconds");
+        QTest::addColumn<bool>("full");
+        QTest::addColumn<bool>("pad");
+        const QByteArray locales[] = {"de_DE", "en_US", "fr_FR", "es_ES", "ar_EG", "ja_JP"};
+        for (const QByteArray& locale : locales) {
+            for (int shape = 0; shape < 8; ++shape) {
+                const bool withSeconds = shape & 1;
+                const bool full = shape & 2;
+                const bool pad = shape & 4;
+                QTest::addRow("%s %s %s%s", locale.constData(), withSeconds ? "h:m:s" : "h:m",
+                              full ? "full" : "abbreviated", pad ? " padded" : "")
+                    << locale << withSeconds << full << pad;
+            }
+        }
+    }
+    void durationsMatch() {
+        QFETCH(QByteArray, locale);
+        QFETCH(bool, withSeconds);
+        QFETCH(bool, full);
+        QFETCH(bool, pad);
+        Formatting::setUserLocale(locale);
+        const auto units =
+            withSeconds ? Formatting::Units::HoursMinutesSeconds : Formatting::Units::HoursMinutes;
+        const auto style =
+            full ? Formatting::UnitsStyle::Full : Formatting::UnitsStyle::Abbreviated;
+        const Formatting::DurationFormatter formatter(units, style, pad);
+        QList<double> values{0,      0.5,     59,     60,
+                             61.9,   3599,    3600,   3660,
+                             -1,     -61,     -3661,  86400 * 3 + 7,
+                             4.44e6, 1.234e7, 9.1e15, std::numeric_limits<double>::quiet_NaN()};
+        // Every minute of a working day, at odd seconds.
+        for (double seconds = 0; seconds < 12 * 3600; seconds += 61) {
+            values << seconds;
+        }
+        for (double value : values) {
+            QCOMPARE(formatter.format(value),
+                     Formatting::durationInUnits(value, units, style, pad));
+        }
+        Formatting::setUserLocale({});
+    }
+
     void currencyMatches() {
         const Formatting::CurrencyFormatter formatter;
         const double values[] = {0,
