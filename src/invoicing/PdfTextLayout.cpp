@@ -528,7 +528,7 @@ QSizeF layOut(const QString& text, const TextStyle& style, std::optional<double>
         }
         setting.scale = low;
     }
-    setting.elides = setting.scale < minimumFitScale + slack;
+    setting.elides = paragraph.elides && setting.scale < minimumFitScale + slack;
     setting.scale = std::max(setting.scale, minimumFitScale);
     return layOutAt(text, style, setting, boxWidth, boxHeight, draw, true, kept).size;
 }

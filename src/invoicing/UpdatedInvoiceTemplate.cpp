@@ -67,6 +67,24 @@ const TextStyle fieldRight = style(10, false, Alignment::Right, true);
 const TextStyle boldFieldLeft = style(10, true, Alignment::Left, true);
 const TextStyle boldFieldRight = style(10, true, Alignment::Right, true);
 
+// Durations and amounts are fitted as the fields are, but never lose a digit:
+// beyond the smallest size they are drawn whole all the same.
+TextStyle whole(TextStyle style) {
+    style.paragraph->elides = false;
+    return style;
+}
+const TextStyle numberRight = whole(fieldRight);
+const TextStyle boldNumberRight = whole(boldFieldRight);
+// Right-aligned figures of neighbouring columns keep this far apart, however
+// wide they are.
+constexpr double figureGap = 6;
+
+// The cell a right-aligned figure is fitted into: its column less the gap
+// on the left.
+QRectF figureCell(const Column& column, double y) {
+    return QRectF(column.x + figureGap, y, column.width - figureGap, 14);
+}
+
 QString salutation(const std::optional<Customer>& customer) {
     QString line = QStringLiteral("Sehr geehrte");
     if (!customer) {
@@ -252,12 +270,10 @@ void UpdatedInvoiceTemplate::drawInvoice(PdfDocument& document, const Project& p
 
         document.drawText(entry.taskName, QRectF(columns[0].x, y - 14, columns[0].width, 14),
                           fieldLeft);
-        document.drawText(durationText(entry.span(now)),
-                          QRectF(columns[1].x, y - 14, columns[1].width, 14), fieldRight);
-        document.drawText(amountText(rate), QRectF(columns[2].x, y - 14, columns[2].width, 14),
-                          fieldRight);
-        document.drawText(amountText(amount), QRectF(columns[3].x, y - 14, columns[3].width, 14),
-                          fieldRight);
+        document.drawText(durationText(entry.span(now)), figureCell(columns[1], y - 14),
+                          numberRight);
+        document.drawText(amountText(rate), figureCell(columns[2], y - 14), numberRight);
+        document.drawText(amountText(amount), figureCell(columns[3], y - 14), numberRight);
         y -= rowStep;
     }
     const double total = InvoiceAmounts::total(entries, project.hourlyRate, now);
@@ -265,10 +281,10 @@ void UpdatedInvoiceTemplate::drawInvoice(PdfDocument& document, const Project& p
     const double yt = y - 7;
     const QString totalText = amountText(total);
     const QRectF labelRect(columns[2].x, yt - 28, columns[2].width, 14);
-    const QRectF totalRect(columns[3].x, yt - 28, columns[3].width, 14);
+    const QRectF totalRect = figureCell(columns[3], yt - 28);
     document.strokeLine(QPointF(50, yt), QPointF(50 + cw, yt), Pdf::Colors::gray, 0.5);
     document.drawText(totalLabel, labelRect, boldFieldLeft);
-    document.drawText(totalText, totalRect, boldFieldRight);
+    document.drawText(totalText, totalRect, boldNumberRight);
 
     QStringList taxLines;
     const auto addTaxLine = [&](const QString& prefix, const QString& value) {
@@ -304,7 +320,7 @@ void UpdatedInvoiceTemplate::drawInvoice(PdfDocument& document, const Project& p
     }
     const QList<QRectF> closingBlock{
         textExtent(totalLabel, labelRect, boldFieldLeft),
-        textExtent(totalText, totalRect, boldFieldRight),
+        textExtent(totalText, totalRect, boldNumberRight),
         textExtent(closing, QRectF(50, yt - 126, cw, 70), regularLeft),
     };
     const bool overlaps = std::any_of(foot.cbegin(), foot.cend(), [&](const QRectF& part) {
