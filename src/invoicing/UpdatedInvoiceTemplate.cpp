@@ -75,14 +75,14 @@ TextStyle whole(TextStyle style) {
 }
 const TextStyle numberRight = whole(fieldRight);
 const TextStyle boldNumberRight = whole(boldFieldRight);
-// Right-aligned figures of neighbouring columns keep this far apart, however
-// wide they are.
-constexpr double figureGap = 6;
+// The texts of a row keep this far apart, however wide they are: the
+// description ends this far left of its column's end, the rate and the amount
+// start this far right of their columns' start (the duration, right-aligned
+// between them, keeps its whole column).
+constexpr double cellGap = 4;
 
-// The cell a right-aligned figure is fitted into: its column less the gap
-// on the left.
-QRectF figureCell(const Column& column, double y) {
-    return QRectF(column.x + figureGap, y, column.width - figureGap, 14);
+QRectF rowCell(const Column& column, double y, double leftGap, double rightGap = 0) {
+    return QRectF(column.x + leftGap, y, column.width - leftGap - rightGap, 14);
 }
 
 QString salutation(const std::optional<Customer>& customer) {
@@ -268,12 +268,11 @@ void UpdatedInvoiceTemplate::drawInvoice(PdfDocument& document, const Project& p
         const double rate = InvoiceAmounts::rate(entry, project.hourlyRate);
         const double amount = InvoiceAmounts::rowAmount(entry, project.hourlyRate, now);
 
-        document.drawText(entry.taskName, QRectF(columns[0].x, y - 14, columns[0].width, 14),
-                          fieldLeft);
-        document.drawText(durationText(entry.span(now)), figureCell(columns[1], y - 14),
+        document.drawText(entry.taskName, rowCell(columns[0], y - 14, 0, cellGap), fieldLeft);
+        document.drawText(durationText(entry.span(now)), rowCell(columns[1], y - 14, 0),
                           numberRight);
-        document.drawText(amountText(rate), figureCell(columns[2], y - 14), numberRight);
-        document.drawText(amountText(amount), figureCell(columns[3], y - 14), numberRight);
+        document.drawText(amountText(rate), rowCell(columns[2], y - 14, cellGap), numberRight);
+        document.drawText(amountText(amount), rowCell(columns[3], y - 14, cellGap), numberRight);
         y -= rowStep;
     }
     const double total = InvoiceAmounts::total(entries, project.hourlyRate, now);
@@ -281,7 +280,7 @@ void UpdatedInvoiceTemplate::drawInvoice(PdfDocument& document, const Project& p
     const double yt = y - 7;
     const QString totalText = amountText(total);
     const QRectF labelRect(columns[2].x, yt - 28, columns[2].width, 14);
-    const QRectF totalRect = figureCell(columns[3], yt - 28);
+    const QRectF totalRect = rowCell(columns[3], yt - 28, cellGap);
     document.strokeLine(QPointF(50, yt), QPointF(50 + cw, yt), Pdf::Colors::gray, 0.5);
     document.drawText(totalLabel, labelRect, boldFieldLeft);
     document.drawText(totalText, totalRect, boldNumberRight);
