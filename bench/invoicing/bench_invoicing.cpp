@@ -16,6 +16,7 @@
 #include "platform/UserDefaults.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
@@ -116,8 +117,7 @@ void measureBesideReference(benchmark::State& state, const std::function<QByteAr
     state.counters["lines"] = double(Reference::lineCount(pages));
 }
 
-void BM_InvoiceOf1000Entries(benchmark::State& state) {
-    const Project p = project(1000);
+Customer invoiceCustomer() {
     Customer customer;
     customer.name = QStringLiteral("Musterfrau");
     customer.gender = Gender::female;
@@ -125,8 +125,21 @@ void BM_InvoiceOf1000Entries(benchmark::State& state) {
     customer.address = QStringLiteral("Hauptstraße 5");
     customer.postalCode = QStringLiteral("80331");
     customer.city = QStringLiteral("München");
-    const QString number = QStringLiteral("2026-001");
-    const QString notes = QStringLiteral("Zahlbar innerhalb von 14 Tagen ohne Abzug.");
+    return customer;
+}
+const QString invoiceNumber = QStringLiteral("2026-001");
+const QString invoiceNotes = QStringLiteral("Zahlbar innerhalb von 14 Tagen ohne Abzug.");
+
+QByteArray invoiceOf(const Project& p) {
+    return UpdatedInvoiceTemplate::generateInvoice(p, invoiceCustomer(), invoiceNumber, p.entries,
+                                                   invoiceNotes);
+}
+
+void BM_InvoiceOf1000Entries(benchmark::State& state) {
+    const Project p = project(1000);
+    const Customer customer = invoiceCustomer();
+    const QString& number = invoiceNumber;
+    const QString& notes = invoiceNotes;
     measureBesideReference(
         state,
         [&] {
@@ -166,6 +179,26 @@ int main(int argc, char** argv) {
     Formatting::setTimeZone("Europe/Berlin");
     Formatting::setUserLocale("de_DE");
     fillProfile();
+
+    // --write-documents=DIR: writes the two documents instead, for comparing
+    // what two builds draw (run with QT_HASH_SEED=0 for the same bytes).
+    const QString writeOption = QStringLiteral("--write-documents=");
+    for (int i = 1; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (argument.startsWith(writeOption)) {
+            const QString dir = argument.mid(writeOption.size());
+            const auto write = [&](const QString& name, const QByteArray& pdf) {
+                QFile file(dir + QLatin1Char('/') + name);
+                return file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size();
+            };
+            const bool written =
+                write(QStringLiteral("invoice-1000.pdf"), invoiceOf(project(1000))) &&
+                write(QStringLiteral("timerecord-5000.pdf"),
+                      InvoiceGenerator::generateInvoice(project(5000)));
+            UserProfile::resetShared();
+            return written ? 0 : 1;
+        }
+    }
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -10,6 +10,50 @@ constexpr double millisecondsPerMinute = 60.0 * 1000;
 constexpr double millisecondsPerDay = minutesPerDay * millisecondsPerMinute;
 // Beyond this the steps no longer fit a 64-bit key.
 constexpr double largestWallClock = 9.0e15;
+// Whole cents below this have fewer digits than a double's shortest text can
+// hold exactly, so that text is the cents' own.
+constexpr qint64 largestExactCents = 100'000'000'000'000;
+
+// The de_DE currency text of a whole number of cents, as ICU makes it:
+// "-1.234.567,89 €" (hyphen-minus, "." between thousands, "," before the
+// cents, a no-break space before the sign).
+QString centsText(qint64 cents, bool negative) {
+    char digits[24];
+    int n = 0;
+    for (qint64 rest = cents; n < 3 || rest > 0; rest /= 10) {
+        digits[n++] = char('0' + rest % 10); // lowest first
+    }
+    QString text;
+    text.reserve(n + n / 3 + 4);
+    if (negative) {
+        text += QLatin1Char('-');
+    }
+    for (int i = n - 1; i >= 2; --i) {
+        text += QLatin1Char(digits[i]);
+        if (i > 2 && (i - 2) % 3 == 0) {
+            text += QLatin1Char('.');
+        }
+    }
+    text += QLatin1Char(',');
+    text += QLatin1Char(digits[1]);
+    text += QLatin1Char(digits[0]);
+    text += QChar(0x00A0);
+    text += QChar(0x20AC);
+    return text;
+}
+
+// The amount's text when it is a whole number of cents (as every priced row
+// is); nothing for amounts between cents, which ICU rounds.
+std::optional<QString> exactCentsText(double amount) {
+    if (!std::isfinite(amount) || std::fabs(amount) >= double(largestExactCents) / 100) {
+        return std::nullopt;
+    }
+    const double cents = std::round(std::fabs(amount) * 100);
+    if (cents / 100 != std::fabs(amount)) {
+        return std::nullopt;
+    }
+    return centsText(qint64(cents), std::signbit(amount));
+}
 
 } // namespace
 
@@ -44,7 +88,8 @@ std::optional<QString> DocumentFormats::currencyText(double amount) {
     const quint64 key = std::bit_cast<quint64>(amount);
     auto it = m_amounts.find(key);
     if (it == m_amounts.end()) {
-        it = m_amounts.insert(key, m_currency.currencyText(amount));
+        std::optional<QString> text = exactCentsText(amount);
+        it = m_amounts.insert(key, text ? text : m_currency.currencyText(amount));
     }
     return it.value();
 }

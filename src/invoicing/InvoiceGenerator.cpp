@@ -44,7 +44,12 @@ const TextStyle infoStyle{12, false, Pdf::Colors::black, std::nullopt};
 const TextStyle headStyle{12, true, Pdf::Colors::white, Pdf::Paragraph{Alignment::Left, 5, 5}};
 const TextStyle taskStyle{11, false, Pdf::Colors::black, Pdf::Paragraph{Alignment::Left, 5, 5}};
 const TextStyle cellStyle{11, false, Pdf::Colors::black, Pdf::Paragraph{Alignment::Center, 0, 0}};
-const TextStyle amountStyle = fitted(11, false, Alignment::Center);
+// An amount never loses a digit: beyond the smallest size it is drawn whole.
+const TextStyle amountStyle = [] {
+    TextStyle style = fitted(11, false, Alignment::Center);
+    style.paragraph->elides = false;
+    return style;
+}();
 const TextStyle totalStyle{12, true, Pdf::Colors::darkGray, std::nullopt};
 
 // The sender block's lines start at x = W - 200 and end where the invoice's

@@ -40,6 +40,9 @@ struct Paragraph {
     // still does not fit ends in "…". A one-line field (wraps false) keeps its
     // baseline when set smaller.
     bool fits = false;
+    // False: a fitted text that does not fit even at the smallest size is
+    // drawn whole at that size, aligned as it is (an amount never loses digits).
+    bool elides = true;
 };
 
 // The smallest a fitted text is set, as a fraction of its style's size.

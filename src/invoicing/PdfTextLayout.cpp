@@ -75,6 +75,8 @@ struct Setting {
     bool breaksInWords = true;  // a word wider than its line may break inside it
     bool keepsBaseline = false; // lines sit on the baselines the unscaled text has
     bool elides = false;        // what still does not fit ends in "…"
+    // A wrapped paragraph that goes on below the box ends its last line in "…".
+    bool marksCut = false;
 };
 
 struct Placed {
@@ -119,12 +121,13 @@ int numberOf(const QRawFont& font) {
     return int(number);
 }
 
-// The lines of a finished layout as glyph runs, with where each line's text
-// starts.
-Piece pieceOf(const QString& text, const QTextLayout& layout) {
+// The first `lineCount` lines of a finished layout (all when absent) as glyph
+// runs, with where each line's text starts.
+Piece pieceOf(const QString& text, const QTextLayout& layout,
+              std::optional<int> lineCount = std::nullopt) {
     Piece piece;
     piece.text = text;
-    for (int i = 0; i < layout.lineCount(); ++i) {
+    for (int i = 0; i < lineCount.value_or(layout.lineCount()); ++i) {
         const QTextLine line = layout.lineAt(i);
         for (const QGlyphRun& run : line.glyphRuns()) {
             const QRawFont font = run.rawFont();
@@ -150,6 +153,7 @@ struct Frame {
     double width = 0;     // the box's, enlarged by 1 / scale
     double scale = 1;
     bool keepsBaseline = false;
+    bool marksCut = false;
     std::optional<double> boxHeight;
     int firstLine = 0;
     friend bool operator==(const Frame&, const Frame&) = default;
@@ -178,48 +182,58 @@ QGlyphRun Piece::Run::glyphRun() const {
 
 namespace {
 
-// Sets each line on its own: its text from its start (the rest of its
+// The text of a line set on its own: from its start (the rest of its
 // paragraph when the box cuts it), shortened to end in "…" where too long.
+QString elidedLine(const QFontMetricsF& metrics, const QString& part, const Line& line) {
+    const QString whole = line.cut ? part.mid(line.start) : part.mid(line.start, line.length);
+    QString text = metrics.elidedText(whole, Qt::ElideRight, line.available);
+    if (line.cut && !text.endsWith(ellipsis)) {
+        // The rest of the paragraph happens to fit the width: the line ends
+        // in "…" all the same, so nobody takes the cut text for the whole.
+        QString shortened = text.trimmed();
+        while (!shortened.isEmpty() &&
+               metrics.horizontalAdvance(shortened + ellipsis) > line.available) {
+            shortened.chop(1);
+        }
+        text = shortened + ellipsis;
+    }
+    return text;
+}
+
+// A line's text laid out on its own in the line's place.
+Piece placedLine(const QString& text, const FontEntry& entry, Alignment alignment,
+                 const Line& line) {
+    QTextLayout layout(text, entry.font, device());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine placed = layout.createLine();
+    if (placed.isValid()) {
+        placed.setLineWidth(unlimitedWidth);
+        const double natural = std::min(placed.naturalTextWidth(), line.available);
+        placed.setPosition(
+            QPointF(alignedX(alignment, line.indent, line.available, natural), line.y));
+    }
+    layout.endLayout();
+    return pieceOf(text, layout);
+}
+
+// Sets each line on its own, shortened to end in "…" where too long.
 void drawElided(const QVarLengthArray<const LaidParagraph*, 4>& paragraphs, const FontEntry& entry,
                 Alignment alignment, double scale, const Draw& draw) {
     const QFontMetricsF metrics(entry.font, device());
     for (const LaidParagraph* laid : paragraphs) {
         for (const Line& line : laid->lines) {
-            const QString& part = laid->piece.text;
-            const QString whole =
-                line.cut ? part.mid(line.start) : part.mid(line.start, line.length);
-            QString text = metrics.elidedText(whole, Qt::ElideRight, line.available);
-            if (line.cut && !text.endsWith(ellipsis)) {
-                // The rest of the paragraph happens to fit the width: the line ends
-                // in "…" all the same, so nobody takes the cut text for the whole.
-                QString shortened = text.trimmed();
-                while (!shortened.isEmpty() &&
-                       metrics.horizontalAdvance(shortened + ellipsis) > line.available) {
-                    shortened.chop(1);
-                }
-                text = shortened + ellipsis;
-            }
-            QTextLayout layout(text, entry.font, device());
-            QTextOption option;
-            option.setWrapMode(QTextOption::NoWrap);
-            layout.setTextOption(option);
-            layout.beginLayout();
-            QTextLine placed = layout.createLine();
-            if (placed.isValid()) {
-                placed.setLineWidth(unlimitedWidth);
-                const double natural = std::min(placed.naturalTextWidth(), line.available);
-                placed.setPosition(
-                    QPointF(alignedX(alignment, line.indent, line.available, natural), line.y));
-            }
-            layout.endLayout();
-            draw(pieceOf(text, layout), false, scale);
+            const QString text = elidedLine(metrics, laid->piece.text, line);
+            draw(placedLine(text, entry, alignment, line), false, scale);
         }
     }
 }
 
 size_t hashOf(QStringView text, const Frame& f) {
     return qHashMulti(0, text, f.size, f.bold, int(f.alignment), f.firstLineHeadIndent,
-                      f.headIndent, int(f.wrapMode), f.width, f.scale, f.keepsBaseline,
+                      f.headIndent, int(f.wrapMode), f.width, f.scale, f.keepsBaseline, f.marksCut,
                       f.boxHeight.value_or(-1), f.firstLine);
 }
 
@@ -321,7 +335,21 @@ LaidParagraph layOutParagraph(const QString& part, const Frame& frame) {
         ++index;
     }
     layout.endLayout();
-    laid.piece = pieceOf(part, layout);
+    if (!frame.marksCut || laid.complete || !laid.lines.back().cut) {
+        laid.piece = pieceOf(part, layout);
+        return laid;
+    }
+    // The lines above the last as laid out, the last set anew to end in "…".
+    const Line& last = laid.lines.back();
+    laid.piece = pieceOf(part.left(last.start), layout, int(laid.lines.size()) - 1);
+    const Piece cut = placedLine(elidedLine(QFontMetricsF(entry.font, device()), part, last), entry,
+                                 frame.alignment, last);
+    laid.piece.text += cut.text;
+    laid.piece.runs += cut.runs;
+    for (Piece::Line line : cut.lines) {
+        line.start += last.start;
+        laid.piece.lines.append(line);
+    }
     return laid;
 }
 
@@ -389,6 +417,7 @@ Placed layOutAt(const QString& text, const TextStyle& style, const Setting& sett
                                                        : QTextOption::WordWrap;
     frame.scale = scale;
     frame.keepsBaseline = setting.keepsBaseline;
+    frame.marksCut = setting.marksCut && frame.wrapMode != QTextOption::NoWrap;
     frame.boxHeight = boxHeight;
 
     if (cache && cache->laid.size() > largestCache) {
@@ -469,6 +498,7 @@ QSizeF layOut(const QString& text, const TextStyle& style, std::optional<double>
     Setting setting;
     setting.wraps = paragraph.wraps;
     if (!paragraph.fits || !boxWidth) {
+        setting.marksCut = true;
         return layOutAt(text, style, setting, boxWidth, boxHeight, draw, true, kept).size;
     }
     // Fitted: words stay whole; a one-line field keeps its baseline when set smaller.
@@ -498,7 +528,7 @@ QSizeF layOut(const QString& text, const TextStyle& style, std::optional<double>
         }
         setting.scale = low;
     }
-    setting.elides = setting.scale < minimumFitScale + slack;
+    setting.elides = paragraph.elides && setting.scale < minimumFitScale + slack;
     setting.scale = std::max(setting.scale, minimumFitScale);
     return layOutAt(text, style, setting, boxWidth, boxHeight, draw, true, kept).size;
 }

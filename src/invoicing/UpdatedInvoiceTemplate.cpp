@@ -67,6 +67,24 @@ const TextStyle fieldRight = style(10, false, Alignment::Right, true);
 const TextStyle boldFieldLeft = style(10, true, Alignment::Left, true);
 const TextStyle boldFieldRight = style(10, true, Alignment::Right, true);
 
+// Durations and amounts are fitted as the fields are, but never lose a digit:
+// beyond the smallest size they are drawn whole all the same.
+TextStyle whole(TextStyle style) {
+    style.paragraph->elides = false;
+    return style;
+}
+const TextStyle numberRight = whole(fieldRight);
+const TextStyle boldNumberRight = whole(boldFieldRight);
+// The texts of a row keep this far apart, however wide they are: the
+// description ends this far left of its column's end, the rate and the amount
+// start this far right of their columns' start (the duration, right-aligned
+// between them, keeps its whole column).
+constexpr double cellGap = 4;
+
+QRectF rowCell(const Column& column, double y, double leftGap, double rightGap = 0) {
+    return QRectF(column.x + leftGap, y, column.width - leftGap - rightGap, 14);
+}
+
 QString salutation(const std::optional<Customer>& customer) {
     QString line = QStringLiteral("Sehr geehrte");
     if (!customer) {
@@ -250,14 +268,11 @@ void UpdatedInvoiceTemplate::drawInvoice(PdfDocument& document, const Project& p
         const double rate = InvoiceAmounts::rate(entry, project.hourlyRate);
         const double amount = InvoiceAmounts::rowAmount(entry, project.hourlyRate, now);
 
-        document.drawText(entry.taskName, QRectF(columns[0].x, y - 14, columns[0].width, 14),
-                          fieldLeft);
-        document.drawText(durationText(entry.span(now)),
-                          QRectF(columns[1].x, y - 14, columns[1].width, 14), fieldRight);
-        document.drawText(amountText(rate), QRectF(columns[2].x, y - 14, columns[2].width, 14),
-                          fieldRight);
-        document.drawText(amountText(amount), QRectF(columns[3].x, y - 14, columns[3].width, 14),
-                          fieldRight);
+        document.drawText(entry.taskName, rowCell(columns[0], y - 14, 0, cellGap), fieldLeft);
+        document.drawText(durationText(entry.span(now)), rowCell(columns[1], y - 14, 0),
+                          numberRight);
+        document.drawText(amountText(rate), rowCell(columns[2], y - 14, cellGap), numberRight);
+        document.drawText(amountText(amount), rowCell(columns[3], y - 14, cellGap), numberRight);
         y -= rowStep;
     }
     const double total = InvoiceAmounts::total(entries, project.hourlyRate, now);
@@ -265,10 +280,10 @@ void UpdatedInvoiceTemplate::drawInvoice(PdfDocument& document, const Project& p
     const double yt = y - 7;
     const QString totalText = amountText(total);
     const QRectF labelRect(columns[2].x, yt - 28, columns[2].width, 14);
-    const QRectF totalRect(columns[3].x, yt - 28, columns[3].width, 14);
+    const QRectF totalRect = rowCell(columns[3], yt - 28, cellGap);
     document.strokeLine(QPointF(50, yt), QPointF(50 + cw, yt), Pdf::Colors::gray, 0.5);
     document.drawText(totalLabel, labelRect, boldFieldLeft);
-    document.drawText(totalText, totalRect, boldFieldRight);
+    document.drawText(totalText, totalRect, boldNumberRight);
 
     QStringList taxLines;
     const auto addTaxLine = [&](const QString& prefix, const QString& value) {
@@ -304,7 +319,7 @@ void UpdatedInvoiceTemplate::drawInvoice(PdfDocument& document, const Project& p
     }
     const QList<QRectF> closingBlock{
         textExtent(totalLabel, labelRect, boldFieldLeft),
-        textExtent(totalText, totalRect, boldFieldRight),
+        textExtent(totalText, totalRect, boldNumberRight),
         textExtent(closing, QRectF(50, yt - 126, cw, 70), regularLeft),
     };
     const bool overlaps = std::any_of(foot.cbegin(), foot.cend(), [&](const QRectF& part) {

@@ -66,6 +66,36 @@ private slots:
         }
     }
 
+    void wholeCentsAreTheFormattersOwn() {
+        DocumentFormats formats;
+        const Formatting::CurrencyFormatter icu;
+        QList<double> values;
+        // Every cent up to some thousands of euros, both signs.
+        for (qint64 cents = -400000; cents <= 400000; ++cents) {
+            values << double(cents) / 100;
+        }
+        // Every length of number, at the edges of its groups and beyond the
+        // exactly kept digits.
+        for (double power = 1; power <= 1e16; power *= 10) {
+            for (const double value : {power, power - 0.01, power + 0.01, power * 1.23456789,
+                                       power - 1, 9'999'999.5 * power / 1e6}) {
+                values << value << -value;
+            }
+        }
+        values << 999'999'999'999.99 << 1e12 - 0.01 << 1e12 << 9'999'999.50 << -0.0 << 0.1 + 0.2
+               << 2.675 << 1.005 << 0.125 << 1234567.891 << std::numeric_limits<double>::max()
+               << std::numeric_limits<double>::denorm_min() << -1e-300;
+        for (const double value : values) {
+            const std::optional<QString> expected = icu.currencyText(value);
+            if (formats.currencyText(value) != expected) {
+                QFAIL(qPrintable(QStringLiteral("%1: %2 instead of %3")
+                                     .arg(value, 0, 'g', 17)
+                                     .arg(formats.currencyText(value).value_or("nothing"),
+                                          expected.value_or("nothing"))));
+            }
+        }
+    }
+
     void durationsAreTheFormattersOwn() {
         Formatting::setUserLocale("de_DE");
         DocumentFormats formats;

@@ -285,17 +285,24 @@ private slots:
         QTest::addColumn<int>("rows");
         QTest::addColumn<bool>("withNotes");
         QTest::addColumn<bool>("longFields");
-        QTest::newRow("13 rows, notes") << 13 << true << false;
-        QTest::newRow("13 rows") << 13 << false << false;
-        QTest::newRow("14 rows, notes") << 14 << true << false;
-        QTest::newRow("14 rows") << 14 << false << false;
-        QTest::newRow("long fields") << 2 << false << true;
-        QTest::newRow("long fields, 13 rows, notes") << 13 << true << true;
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<double>("hours");
+        QTest::newRow("13 rows, notes") << 13 << true << false << 1234.5 << 1.0;
+        QTest::newRow("13 rows") << 13 << false << false << 1234.5 << 1.0;
+        QTest::newRow("14 rows, notes") << 14 << true << false << 1234.5 << 1.0;
+        QTest::newRow("14 rows") << 14 << false << false << 1234.5 << 1.0;
+        QTest::newRow("long fields") << 2 << false << true << 1234.5 << 12.5;
+        QTest::newRow("long fields, 13 rows, notes") << 13 << true << true << 1234.5 << 12.5;
+        // Amounts of billions of euros and a duration of thousands of hours.
+        QTest::newRow("absurd amounts") << 1 << false << false << 9'999'999.5 << 250.0;
+        QTest::newRow("beyond the smallest size") << 2 << false << false << 9'999'999.5 << 12345.25;
     }
     void nothingOverlapsOrLeavesThePage() {
         QFETCH(int, rows);
         QFETCH(bool, withNotes);
         QFETCH(bool, longFields);
+        QFETCH(double, rate);
+        QFETCH(double, hours);
         fillProfile(UserProfile::shared());
         Customer recipient = customer();
         QList<TimeEntry> entries = numberedEntries(rows);
@@ -305,13 +312,48 @@ private slots:
             recipient.company = longCompany;
             for (TimeEntry& e : entries) {
                 e.taskName += QStringLiteral(": Konzeption, Gestaltung und Umsetzung der Seiten");
-                e.endTime = e.startTime.addingSeconds(12 * 3600 + 1800);
             }
         }
+        for (TimeEntry& e : entries) {
+            e.endTime = e.startTime.addingSeconds(hours * 3600);
+        }
         const PdfFile pdf(
-            invoice(project(1234.5), recipient, entries, withNotes ? notes : QString()));
+            invoice(project(rate), recipient, entries, withNotes ? notes : QString()));
         const QStringList faults = pdf.layoutFaults();
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        // The first row's cells stand apart: a figure that fills its column
+        // does not run into the one beside it.
+        const PdfFile::Word first = pdf.word(QStringLiteral("Aufgabe"), 1);
+        QList<PdfFile::Word> row;
+        for (const PdfFile::Word& w : pdf.words()) {
+            if (w.page == 1 && w.box.center().y() > first.box.top() &&
+                w.box.center().y() < first.box.bottom()) {
+                row << w;
+            }
+        }
+        std::sort(row.begin(), row.end(), [](const PdfFile::Word& a, const PdfFile::Word& b) {
+            return a.box.left() < b.box.left();
+        });
+        QVERIFY(row.size() >= 5);
+        for (qsizetype i = 1; i < row.size(); ++i) {
+            QVERIFY2(row[i].box.left() - row[i - 1].box.right() >= 1.5,
+                     qPrintable(row[i - 1].text + QLatin1Char(' ') + row[i].text));
+        }
+    }
+
+    void figuresTooWideEvenWhenSmallerStayWhole() {
+        // 123 trillion euros: too wide for its column even at the smallest size.
+        QList<TimeEntry> entries = numberedEntries(1);
+        entries[0].endTime = entries[0].startTime.addingSeconds(12'345'678.0 * 3600);
+        const PdfFile pdf(invoice(project(9'999'999.5), customer(), entries));
+        const QString text = pdf.text(false).replace(QChar(0x00A0), QLatin1Char(' '));
+        QVERIFY(!text.contains(QChar(0x2026)));
+        const QString amount = QStringLiteral("123.456.773.827.161,00");
+        QVERIFY2(text.contains(amount + QStringLiteral(" €")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("9.999.999,50 €")));
+        // Still aligned at the column's right edge.
+        QVERIFY(qAbs(pdf.word(amount).box.right() -
+                     pdf.word(QStringLiteral("Betrag")).box.right()) < 8);
     }
 
     void longFieldsAreSetSmallerNeverCut() {

@@ -386,6 +386,49 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("Pflege der Auflagen und Effizienz")));
     }
 
+    void taskCellShowsWhereItIsCut_data() {
+        QTest::addColumn<QString>("task");
+        QTest::addColumn<bool>("withRate");
+        QTest::addColumn<bool>("cut");
+        const QString longTask = QStringLiteral(
+            "Korrekturen nach Rückmeldung des Kunden mit einer sehr langen Liste von Wünschen "
+            "zu Farben, Schriften und Bildern");
+        QTest::newRow("cut, with rate") << longTask << true << true;
+        QTest::newRow("cut, wide column without rate")
+            << longTask + QStringLiteral(" auf allen Unterseiten der Website") << false << true;
+        QTest::newRow("two whole lines")
+            << QStringLiteral("Korrekturen nach Rückmeldung des Kunden") << true << false;
+    }
+    void taskCellShowsWhereItIsCut() {
+        QFETCH(QString, task);
+        QFETCH(bool, withRate);
+        QFETCH(bool, cut);
+        const PdfFile pdf(InvoiceGenerator::generateInvoice(
+            project(withRate ? std::optional<double>(60) : std::nullopt, {entry(task, 1, 3600)})));
+        // The first row's task cell: x from 50, y from 552 to 587.
+        const double right = 50 + (withRate ? 0.4 : 0.55) * (PdfDocument::pageWidth - 100);
+        QStringList shown;
+        QSet<int> baselines;
+        for (const PdfFile::Word& w : pdf.words()) {
+            if (w.page == 1 && w.box.left() < right && w.box.bottom() > 552 && w.box.top() < 587) {
+                QVERIFY2(w.box.left() >= 50 && w.box.right() <= right + 0.5, qPrintable(w.text));
+                QVERIFY2(w.box.top() >= 552 - 0.5 && w.box.bottom() <= 587.5, qPrintable(w.text));
+                shown << w.text;
+                baselines.insert(qRound(w.box.top()));
+            }
+        }
+        QCOMPARE(baselines.size(), 2);
+        const QString text = shown.join(QLatin1Char(' '));
+        if (!cut) {
+            QCOMPARE(text, task);
+            return;
+        }
+        const QChar ellipsis(0x2026);
+        QVERIFY2(text.endsWith(ellipsis), qPrintable(text));
+        const QString before = text.chopped(1).trimmed();
+        QVERIFY2(task.startsWith(before), qPrintable(text));
+    }
+
     void onlyTheIbanOfTheBankData() {
         UserProfile::shared().setIban(QStringLiteral("DE02 1005 0000 0123 4567 89"));
         const PdfFile pdf(InvoiceGenerator::generateInvoice(project(std::nullopt)));
