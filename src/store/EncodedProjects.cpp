@@ -171,35 +171,34 @@ void EncodedProjects::projectAppended() {
 }
 
 void EncodedProjects::projectChanged(qsizetype project) {
-    finishPreparing();
-    if (!m_known || project < 0 || project >= m_projects.size()) {
+    Pieces* pieces = piecesOf(project);
+    if (!pieces) {
         return everythingChanged();
     }
-    m_projects[project].head.clear();
+    pieces->head.clear();
 }
 
 void EncodedProjects::projectRemoved(qsizetype project) {
-    finishPreparing();
-    if (!m_known || project < 0 || project >= m_projects.size()) {
+    if (!piecesOf(project)) {
         return everythingChanged();
     }
     m_projects.removeAt(project);
 }
 
 void EncodedProjects::entriesCleared(qsizetype project) {
-    finishPreparing();
-    if (!m_known || project < 0 || project >= m_projects.size()) {
+    Pieces* pieces = piecesOf(project);
+    if (!pieces) {
         return everythingChanged();
     }
-    m_projects[project].runs.clear();
+    pieces->runs.clear();
 }
 
 void EncodedProjects::entryAppended(qsizetype project) {
-    finishPreparing();
-    if (!m_known || project < 0 || project >= m_projects.size()) {
+    Pieces* pieces = piecesOf(project);
+    if (!pieces) {
         return everythingChanged();
     }
-    QList<Run>& runs = m_projects[project].runs;
+    QList<Run>& runs = pieces->runs;
     if (runs.isEmpty() || runs.last().count >= runLength) {
         runs.append(Run{1, {}, false});
     } else {
@@ -209,12 +208,21 @@ void EncodedProjects::entryAppended(qsizetype project) {
     }
 }
 
-EncodedProjects::Run* EncodedProjects::runOf(qsizetype project, qsizetype entry,
-                                             qsizetype* indexOfRun) {
-    if (!m_known || project < 0 || project >= m_projects.size() || entry < 0) {
+EncodedProjects::Pieces* EncodedProjects::piecesOf(qsizetype project) {
+    finishPreparing();
+    if (!m_known || project < 0 || project >= m_projects.size()) {
         return nullptr;
     }
-    QList<Run>& runs = m_projects[project].runs;
+    return &m_projects[project];
+}
+
+EncodedProjects::Run* EncodedProjects::runOf(qsizetype project, qsizetype entry,
+                                             qsizetype* indexOfRun) {
+    Pieces* pieces = piecesOf(project);
+    if (!pieces || entry < 0) {
+        return nullptr;
+    }
+    QList<Run>& runs = pieces->runs;
     qsizetype first = 0;
     for (qsizetype r = 0; r < runs.size(); ++r) {
         if (entry < first + runs.at(r).count) {
@@ -229,7 +237,6 @@ EncodedProjects::Run* EncodedProjects::runOf(qsizetype project, qsizetype entry,
 }
 
 void EncodedProjects::entryChanged(qsizetype project, qsizetype entry) {
-    finishPreparing();
     Run* run = runOf(project, entry);
     if (!run) {
         return everythingChanged();
@@ -238,7 +245,6 @@ void EncodedProjects::entryChanged(qsizetype project, qsizetype entry) {
 }
 
 void EncodedProjects::entryRemoved(qsizetype project, qsizetype entry) {
-    finishPreparing();
     qsizetype index = 0;
     Run* run = runOf(project, entry, &index);
     if (!run) {
