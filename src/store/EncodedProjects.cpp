@@ -17,10 +17,6 @@ namespace {
 // some matters to the layout.
 constexpr qsizetype membersBefore = 1;
 
-QByteArray finished(Json::Encoder& encoder) {
-    return encoder.takeBytes();
-}
-
 // "]" and "}" closing a project, which depend only on whether it has entries.
 const QByteArray& projectTail(bool hasEntries) {
     static const auto tail = [](qsizetype entries) {
@@ -28,7 +24,7 @@ const QByteArray& projectTail(bool hasEntries) {
         encoder.resumeInside({{false, 1}, {true, membersBefore}, {false, entries}});
         encoder.endArray();
         encoder.endObject();
-        return finished(encoder);
+        return encoder.takeBytes();
     };
     static const QByteArray withEntries = tail(1);
     static const QByteArray withoutEntries = tail(0);
@@ -39,7 +35,7 @@ const QByteArray& documentStart() {
     static const QByteArray start = [] {
         Json::Encoder encoder(true);
         encoder.startArray();
-        return finished(encoder);
+        return encoder.takeBytes();
     }();
     return start;
 }
@@ -49,7 +45,7 @@ const QByteArray& documentEnd(bool hasProjects) {
         Json::Encoder encoder(true);
         encoder.resumeInside({{false, projects}});
         encoder.endArray();
-        return finished(encoder);
+        return encoder.takeBytes();
     };
     static const QByteArray withProjects = end(1);
     static const QByteArray withoutProjects = end(0);
@@ -129,7 +125,7 @@ bool EncodedProjects::encodeHead(Pieces& pieces, const Project& project, qsizety
         }
         return false;
     }
-    pieces.head = finished(encoder);
+    pieces.head = encoder.takeBytes();
     pieces.encodedFirst = projectIndex == 0;
     return true;
 }
@@ -148,7 +144,7 @@ bool EncodedProjects::encodeRun(Run& run, const Project& project, qsizetype firs
             return false;
         }
     }
-    run.bytes = finished(encoder);
+    run.bytes = encoder.takeBytes();
     run.encodedFirst = isFirst;
     return true;
 }
