@@ -17,10 +17,6 @@ namespace {
 // some matters to the layout.
 constexpr qsizetype membersBefore = 1;
 
-QByteArray finished(Json::Encoder& encoder) {
-    return encoder.takeBytes();
-}
-
 // "]" and "}" closing a project, which depend only on whether it has entries.
 const QByteArray& projectTail(bool hasEntries) {
     static const auto tail = [](qsizetype entries) {
@@ -28,7 +24,7 @@ const QByteArray& projectTail(bool hasEntries) {
         encoder.resumeInside({{false, 1}, {true, membersBefore}, {false, entries}});
         encoder.endArray();
         encoder.endObject();
-        return finished(encoder);
+        return encoder.takeBytes();
     };
     static const QByteArray withEntries = tail(1);
     static const QByteArray withoutEntries = tail(0);
@@ -39,7 +35,7 @@ const QByteArray& documentStart() {
     static const QByteArray start = [] {
         Json::Encoder encoder(true);
         encoder.startArray();
-        return finished(encoder);
+        return encoder.takeBytes();
     }();
     return start;
 }
@@ -49,7 +45,7 @@ const QByteArray& documentEnd(bool hasProjects) {
         Json::Encoder encoder(true);
         encoder.resumeInside({{false, projects}});
         encoder.endArray();
-        return finished(encoder);
+        return encoder.takeBytes();
     };
     static const QByteArray withProjects = end(1);
     static const QByteArray withoutProjects = end(0);
@@ -129,7 +125,7 @@ bool EncodedProjects::encodeHead(Pieces& pieces, const Project& project, qsizety
         }
         return false;
     }
-    pieces.head = finished(encoder);
+    pieces.head = encoder.takeBytes();
     pieces.encodedFirst = projectIndex == 0;
     return true;
 }
@@ -148,7 +144,7 @@ bool EncodedProjects::encodeRun(Run& run, const Project& project, qsizetype firs
             return false;
         }
     }
-    run.bytes = finished(encoder);
+    run.bytes = encoder.takeBytes();
     run.encodedFirst = isFirst;
     return true;
 }
@@ -171,35 +167,34 @@ void EncodedProjects::projectAppended() {
 }
 
 void EncodedProjects::projectChanged(qsizetype project) {
-    finishPreparing();
-    if (!m_known || project < 0 || project >= m_projects.size()) {
+    Pieces* pieces = piecesOf(project);
+    if (!pieces) {
         return everythingChanged();
     }
-    m_projects[project].head.clear();
+    pieces->head.clear();
 }
 
 void EncodedProjects::projectRemoved(qsizetype project) {
-    finishPreparing();
-    if (!m_known || project < 0 || project >= m_projects.size()) {
+    if (!piecesOf(project)) {
         return everythingChanged();
     }
     m_projects.removeAt(project);
 }
 
 void EncodedProjects::entriesCleared(qsizetype project) {
-    finishPreparing();
-    if (!m_known || project < 0 || project >= m_projects.size()) {
+    Pieces* pieces = piecesOf(project);
+    if (!pieces) {
         return everythingChanged();
     }
-    m_projects[project].runs.clear();
+    pieces->runs.clear();
 }
 
 void EncodedProjects::entryAppended(qsizetype project) {
-    finishPreparing();
-    if (!m_known || project < 0 || project >= m_projects.size()) {
+    Pieces* pieces = piecesOf(project);
+    if (!pieces) {
         return everythingChanged();
     }
-    QList<Run>& runs = m_projects[project].runs;
+    QList<Run>& runs = pieces->runs;
     if (runs.isEmpty() || runs.last().count >= runLength) {
         runs.append(Run{1, {}, false});
     } else {
@@ -209,12 +204,21 @@ void EncodedProjects::entryAppended(qsizetype project) {
     }
 }
 
-EncodedProjects::Run* EncodedProjects::runOf(qsizetype project, qsizetype entry,
-                                             qsizetype* indexOfRun) {
-    if (!m_known || project < 0 || project >= m_projects.size() || entry < 0) {
+EncodedProjects::Pieces* EncodedProjects::piecesOf(qsizetype project) {
+    finishPreparing();
+    if (!m_known || project < 0 || project >= m_projects.size()) {
         return nullptr;
     }
-    QList<Run>& runs = m_projects[project].runs;
+    return &m_projects[project];
+}
+
+EncodedProjects::Run* EncodedProjects::runOf(qsizetype project, qsizetype entry,
+                                             qsizetype* indexOfRun) {
+    Pieces* pieces = piecesOf(project);
+    if (!pieces || entry < 0) {
+        return nullptr;
+    }
+    QList<Run>& runs = pieces->runs;
     qsizetype first = 0;
     for (qsizetype r = 0; r < runs.size(); ++r) {
         if (entry < first + runs.at(r).count) {
@@ -229,7 +233,6 @@ EncodedProjects::Run* EncodedProjects::runOf(qsizetype project, qsizetype entry,
 }
 
 void EncodedProjects::entryChanged(qsizetype project, qsizetype entry) {
-    finishPreparing();
     Run* run = runOf(project, entry);
     if (!run) {
         return everythingChanged();
@@ -238,7 +241,6 @@ void EncodedProjects::entryChanged(qsizetype project, qsizetype entry) {
 }
 
 void EncodedProjects::entryRemoved(qsizetype project, qsizetype entry) {
-    finishPreparing();
     qsizetype index = 0;
     Run* run = runOf(project, entry, &index);
     if (!run) {

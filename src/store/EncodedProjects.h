@@ -70,6 +70,9 @@ private:
                            QString* error);
     // Takes what prepare() encoded, waiting for it when it is not done yet.
     void finishPreparing();
+    // The pieces of `project` once preparing is done; nullptr when they are
+    // not known.
+    Pieces* piecesOf(qsizetype project);
     // The run holding `entry`, and that entry's place in it.
     Run* runOf(qsizetype project, qsizetype entry, qsizetype* indexOfRun = nullptr);
     bool fits(const QList<Project>& projects) const;
