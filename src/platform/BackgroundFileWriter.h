@@ -26,7 +26,6 @@ public:
     // process ends.
     static BackgroundFileWriter& shared();
 
-    BackgroundFileWriter() = default;
     ~BackgroundFileWriter(); // finishes every queued write first
     BackgroundFileWriter(const BackgroundFileWriter&) = delete;
     BackgroundFileWriter& operator=(const BackgroundFileWriter&) = delete;
@@ -38,6 +37,10 @@ public:
     void waitForWrites();
 
 private:
+    // Only the shared one: a failure is told through a queued call that
+    // must not outlive its writer.
+    BackgroundFileWriter() = default;
+
     struct Write {
         QList<QByteArray> pieces;
         FailureHandler onFailure;
