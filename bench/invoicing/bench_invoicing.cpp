@@ -130,23 +130,19 @@ Customer invoiceCustomer() {
 const QString invoiceNumber = QStringLiteral("2026-001");
 const QString invoiceNotes = QStringLiteral("Zahlbar innerhalb von 14 Tagen ohne Abzug.");
 
-QByteArray invoiceOf(const Project& p) {
-    return UpdatedInvoiceTemplate::generateInvoice(p, invoiceCustomer(), invoiceNumber, p.entries,
+QByteArray invoiceOf(const Project& p, const Customer& customer) {
+    return UpdatedInvoiceTemplate::generateInvoice(p, customer, invoiceNumber, p.entries,
                                                    invoiceNotes);
 }
 
 void BM_InvoiceOf1000Entries(benchmark::State& state) {
     const Project p = project(1000);
     const Customer customer = invoiceCustomer();
-    const QString& number = invoiceNumber;
-    const QString& notes = invoiceNotes;
     measureBesideReference(
-        state,
-        [&] {
-            return UpdatedInvoiceTemplate::generateInvoice(p, customer, number, p.entries, notes);
-        },
+        state, [&] { return invoiceOf(p, customer); },
         [&](PdfDocument& document) {
-            UpdatedInvoiceTemplate::drawInvoice(document, p, customer, number, p.entries, notes);
+            UpdatedInvoiceTemplate::drawInvoice(document, p, customer, invoiceNumber, p.entries,
+                                                invoiceNotes);
         });
 }
 BENCHMARK(BM_InvoiceOf1000Entries)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(7);
@@ -191,10 +187,10 @@ int main(int argc, char** argv) {
                 QFile file(dir + QLatin1Char('/') + name);
                 return file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size();
             };
-            const bool written =
-                write(QStringLiteral("invoice-1000.pdf"), invoiceOf(project(1000))) &&
-                write(QStringLiteral("timerecord-5000.pdf"),
-                      InvoiceGenerator::generateInvoice(project(5000)));
+            const bool written = write(QStringLiteral("invoice-1000.pdf"),
+                                       invoiceOf(project(1000), invoiceCustomer())) &&
+                                 write(QStringLiteral("timerecord-5000.pdf"),
+                                       InvoiceGenerator::generateInvoice(project(5000)));
             UserProfile::resetShared();
             return written ? 0 : 1;
         }

@@ -10,7 +10,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QRawFont>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -35,12 +34,8 @@ QByteArray fixedDecimal(qint64 value, int digits) {
 // go to the page as one glyph run, which the PDF engine writes in one text
 // object instead of one per line (the same glyphs at the same places).
 struct PendingText {
-    QRawFont font;
-    int fontNumber = 0;
-    QGlyphRun::GlyphRunFlags flags;
+    Pdf::TextLayout::Piece::Run run;
     QColor color;
-    QList<quint32> glyphs;
-    QList<QPointF> positions;
 };
 
 struct PdfDocument::Target {
@@ -175,17 +170,13 @@ double PdfDocument::lineHeight(const Pdf::TextStyle& style) {
 
 void PdfDocument::flushText() {
     PendingText& pending = m_target->text;
-    if (pending.glyphs.isEmpty()) {
+    if (pending.run.glyphs.isEmpty()) {
         return;
     }
-    {
-        const Pdf::TextLayout::Piece::Run run{pending.font, pending.fontNumber, pending.flags,
-                                              pending.glyphs, pending.positions};
-        m_target->painter.setPen(pending.color);
-        m_target->painter.drawGlyphRun(QPointF(0, 0), run.glyphRun());
-    }
-    pending.glyphs.clear();
-    pending.positions.clear();
+    m_target->painter.setPen(pending.color);
+    m_target->painter.drawGlyphRun(QPointF(0, 0), pending.run.glyphRun());
+    pending.run.glyphs.clear();
+    pending.run.positions.clear();
 }
 
 void PdfDocument::drawRuns(const Pdf::TextLayout::Piece& piece, const QPointF& origin,
@@ -197,20 +188,21 @@ void PdfDocument::drawRuns(const Pdf::TextLayout::Piece& piece, const QPointF& o
             painter.drawGlyphRun(origin, run.glyphRun());
             continue;
         }
-        if (!pending.glyphs.isEmpty() &&
-            (pending.fontNumber != run.fontNumber || pending.color != style.color ||
-             pending.flags != run.flags)) {
+        Pdf::TextLayout::Piece::Run& joined = pending.run;
+        if (!joined.glyphs.isEmpty() &&
+            (joined.fontNumber != run.fontNumber || pending.color != style.color ||
+             joined.flags != run.flags)) {
             flushText();
         }
-        if (pending.glyphs.isEmpty()) {
-            pending.font = run.font;
-            pending.fontNumber = run.fontNumber;
-            pending.flags = run.flags;
+        if (joined.glyphs.isEmpty()) {
+            joined.font = run.font;
+            joined.fontNumber = run.fontNumber;
+            joined.flags = run.flags;
             pending.color = style.color;
         }
-        pending.glyphs += run.glyphs;
+        joined.glyphs += run.glyphs;
         for (const QPointF& position : run.positions) {
-            pending.positions.append(origin + position);
+            joined.positions.append(origin + position);
         }
     }
     if (!m_lineObserver) {

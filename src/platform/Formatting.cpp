@@ -103,29 +103,40 @@ QString positionalHMS(double seconds) {
     return text;
 }
 
-std::optional<QString> durationInUnits(double seconds, Units units, UnitsStyle style, bool pad) {
+QVarLengthArray<DurationPart, 3> durationParts(double seconds, Units units, bool pad) {
+    QVarLengthArray<DurationPart, 3> shown;
     if (!std::isfinite(seconds) || std::fabs(seconds) >= 9.0e15) {
-        return std::nullopt;
+        return shown;
     }
     const bool negative = seconds < 0;
     const long long total = (long long)std::trunc(std::fabs(seconds));
     const long long parts[3] = {total / 3600, (total / 60) % 60, total % 60};
     const int count = units == Units::HoursMinutesSeconds ? 3 : 2;
+    for (int i = 0; i < count; ++i) {
+        const bool isLast = i == count - 1;
+        if (!pad && parts[i] == 0 && !(isLast && shown.empty())) {
+            continue;
+        }
+        shown.append({i, (negative && shown.empty()) ? -double(parts[i]) : double(parts[i])});
+    }
+    return shown;
+}
 
+std::optional<QString> durationInUnits(double seconds, Units units, UnitsStyle style, bool pad) {
+    const QVarLengthArray<DurationPart, 3> parts = durationParts(seconds, units, pad);
+    if (parts.empty()) {
+        return std::nullopt;
+    }
     UErrorCode status = U_ZERO_ERROR;
     icu::MeasureFormat format(
         localeFor({}), style == UnitsStyle::Full ? UMEASFMT_WIDTH_WIDE : UMEASFMT_WIDTH_SHORT,
         status);
     std::vector<icu::Measure> measures;
-    for (int i = 0; i < count && U_SUCCESS(status); ++i) {
-        const bool isLast = i == count - 1;
-        if (!pad && parts[i] == 0 && !(isLast && measures.empty())) {
-            continue;
-        }
+    for (qsizetype k = 0; k < parts.size() && U_SUCCESS(status); ++k) {
+        const auto [i, value] = parts[k];
         icu::MeasureUnit* unit = i == 0   ? icu::MeasureUnit::createHour(status)
                                  : i == 1 ? icu::MeasureUnit::createMinute(status)
                                           : icu::MeasureUnit::createSecond(status);
-        const double value = (negative && measures.empty()) ? -double(parts[i]) : double(parts[i]);
         measures.emplace_back(icu::Formattable(value), unit, status); // adopts the unit
     }
     if (U_FAILURE(status) || measures.empty()) {

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVarLengthArray>
 #include <optional>
 
 // The fixed text forms the screens and documents show. Amounts and dates use
@@ -41,6 +42,13 @@ enum class UnitsStyle { Abbreviated, Full };
 // Without `pad` zero units are left out (but at least the smallest unit stays);
 // with `pad` every allowed unit is shown. nullopt when no text can be made.
 std::optional<QString> durationInUnits(double seconds, Units units, UnitsStyle style, bool pad);
+// The units durationInUnits shows, largest first (0 hours, 1 minutes, 2 seconds),
+// each with its figure; the first carries the sign. Empty when no text can be made.
+struct DurationPart {
+    int unit;
+    double value;
+};
+QVarLengthArray<DurationPart, 3> durationParts(double seconds, Units units, bool pad);
 
 // Tests: the locale standing for "the user's language" (empty: from the environment).
 void setUserLocale(const QByteArray& locale);

@@ -167,26 +167,15 @@ DurationFormatter::DurationFormatter(Units units, UnitsStyle style, bool pad)
 DurationFormatter::~DurationFormatter() = default;
 
 std::optional<QString> DurationFormatter::format(double seconds) const {
-    if (!std::isfinite(seconds) || std::fabs(seconds) >= 9.0e15 || !m_impl->list) {
+    if (!m_impl->list) {
         return std::nullopt;
     }
-    const bool negative = seconds < 0;
-    const long long total = (long long)std::trunc(std::fabs(seconds));
-    const long long parts[3] = {total / 3600, (total / 60) % 60, total % 60};
-    const int count = m_impl->units == Units::HoursMinutesSeconds ? 3 : 2;
-    // The parts shown, as durationInUnits picks them.
-    std::vector<std::pair<int, double>> shown;
-    for (int i = 0; i < count; ++i) {
-        const bool isLast = i == count - 1;
-        if (!m_impl->pad && parts[i] == 0 && !(isLast && shown.empty())) {
-            continue;
-        }
-        shown.emplace_back(i, (negative && shown.empty()) ? -double(parts[i]) : double(parts[i]));
-    }
+    const QVarLengthArray<DurationPart, 3> shown =
+        durationParts(seconds, m_impl->units, m_impl->pad);
     UErrorCode status = U_ZERO_ERROR;
     std::vector<icu::UnicodeString> texts;
-    for (size_t k = 0; k < shown.size(); ++k) {
-        const auto& [unit, value] = shown[k];
+    for (qsizetype k = 0; k < shown.size(); ++k) {
+        const auto [unit, value] = shown[k];
         const auto& numbers = k + 1 == shown.size() ? m_impl->last[unit] : m_impl->earlier[unit];
         texts.push_back(numbers->formatDouble(value, status).toString(status));
     }
