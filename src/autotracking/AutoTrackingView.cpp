@@ -24,8 +24,6 @@ QColor green(bool dark) {
     return dark ? QColor(0x30, 0xd1, 0x58) : QColor(0x34, 0xc7, 0x59);
 }
 
-const QColor grey(142, 142, 147);
-
 } // namespace
 
 AutoTrackingView::AutoTrackingView(AutoTrackingManager& autoTrackingManager, QWidget* parent)
@@ -129,7 +127,8 @@ void AutoTrackingView::refresh() {
 
 void AutoTrackingView::updateDot() {
     const bool tracking = m_autoTrackingManager.isTracking();
-    const QColor color = tracking ? green(CustomStyles::isDark(palette())) : grey;
+    const QColor color = tracking ? green(CustomStyles::isDark(palette()))
+                                  : CustomStyles::tint(this, CustomStyles::Tint::gray);
     m_dot->setPixmap(
         Icons::pixmap(tracking ? QStringLiteral("circle.fill") : QStringLiteral("circle"), color,
                       dotSize, devicePixelRatioF()));

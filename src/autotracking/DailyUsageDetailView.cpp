@@ -24,7 +24,6 @@ constexpr int iconSize = 16;
 constexpr int iconArea = 24;
 constexpr int minimumDurationWidth = 100;
 constexpr int rowSpacing = 8;
-const QColor grey(142, 142, 147);
 
 QFont rowFont(QFont::Weight weight = QFont::Normal) {
     QFont font = CustomStyles::font(CustomStyles::TextStyle::body, weight);
@@ -65,7 +64,9 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.fillRect(rect(), CustomStyles::withOpacity(grey, m_opacity));
+        painter.fillRect(
+            rect(), CustomStyles::withOpacity(CustomStyles::tint(this, CustomStyles::Tint::gray),
+                                              m_opacity));
     }
 
 private:
@@ -97,7 +98,8 @@ void AppUsageDetailRow::setDurationWidth(int width) {
 void AppUsageDetailRow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (m_striped) {
-        painter.fillRect(rect(), CustomStyles::withOpacity(grey, 0.05));
+        painter.fillRect(rect(), CustomStyles::withOpacity(
+                                     CustomStyles::tint(this, CustomStyles::Tint::gray), 0.05));
     }
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRect iconRect((iconArea - iconSize) / 2, (height() - iconSize) / 2, iconSize, iconSize);

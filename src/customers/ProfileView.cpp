@@ -23,8 +23,6 @@ using CustomStyles::TextStyle;
 
 namespace {
 
-const QColor grey(142, 142, 147);
-
 // A card of the form: white in the light scheme, black at 20 % in the dark
 // one, with a thin grey border, corners of radius 10.
 RoundedPanel* makeCard(QWidget* parent) {
@@ -34,7 +32,9 @@ RoundedPanel* makeCard(QWidget* parent) {
             return CustomStyles::isDark(w->palette()) ? QColor(0, 0, 0, 51) : QColor(Qt::white);
         },
         parent);
-    card->setBorder([](const QWidget*) { return CustomStyles::withOpacity(grey, 0.2); });
+    card->setBorder([](const QWidget* w) {
+        return CustomStyles::withOpacity(CustomStyles::tint(w, CustomStyles::Tint::gray), 0.2);
+    });
     auto* stack = new QVBoxLayout(card);
     stack->setContentsMargins(16, 16, 16, 16);
     stack->setSpacing(15);
@@ -146,6 +146,7 @@ void LogoPreview::paintEvent(QPaintEvent*) {
     QPainterPath clip;
     clip.addRoundedRect(QRectF(rect()), 8, 8);
     painter.setClipPath(clip);
+    const QColor grey = CustomStyles::tint(this, CustomStyles::Tint::gray);
     painter.fillRect(rect(), CustomStyles::withOpacity(grey, 0.1));
     if (m_image.isNull()) {
         painter.setPen(grey);
